@@ -1,0 +1,89 @@
+// Atlas: bakes every picture of the resource catalog (emoji glyphs, shapes, text in layers) into a
+// few RGBA pages, packed in shelves, and uploads them as textures for one renderer.
+//
+// Pictures are drawn at `pixelsPerUnit`, lowered per picture so no side exceeds `maxSidePixels`.
+// World y points up: a layer offset of +y is drawn above the picture's centre. Pages hold straight
+// (not premultiplied) alpha, so SDL_BLENDMODE_BLEND and the texture colour/alpha mods apply as is.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Resources.h"
+
+namespace desktop {
+
+class FontSet;
+
+// The atlas's software rasteriser works on these; they live in Atlas.cpp.
+namespace raster {
+struct Bitmap;
+struct Mips;
+}  // namespace raster
+
+/// Where a baked picture sits: `page` indexes the textures (and pages), `rect` is in its pixels.
+struct AtlasEntry {
+    int page = 0;
+    SDL_Rect rect{};
+};
+
+class Atlas {
+public:
+    /// `fonts` must outlive the atlas. Pages are `pageSize` pixels wide (the last one only as
+    /// tall as it needs); 2048 suits every renderer the game targets.
+    explicit Atlas(FontSet& fonts, float pixelsPerUnit = 96.0f, int maxSidePixels = 512, int pageSize = 2048);
+    ~Atlas();
+    Atlas(const Atlas&) = delete;
+    Atlas& operator=(const Atlas&) = delete;
+
+    /// Draws every picture of `resources` into fresh pages; earlier pages and textures are dropped.
+    void bake(const engine::Resources& resources);
+    /// One picture in its own RGBA32 surface (at most maxSidePixels a side); the caller frees it.
+    SDL_Surface* bakeOne(const engine::SpriteDef& def, float pixelsPerUnit);
+
+    /// Makes one texture per page for `renderer`; false (and no textures) when SDL refuses.
+    bool upload(SDL_Renderer* renderer);
+    /// Destroys the textures; call before the renderer goes away.
+    void unload();
+
+    /// The baked picture at `path`, or nullptr for a path the catalog did not have.
+    const AtlasEntry* find(std::string_view path) const;
+    SDL_Texture* texture(int page) const;
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    const SDL_Surface* page(int index) const { return pages_.at(index).get(); }
+
+    /// Debug aid: writes page 0 to `file` and page i to "<file without .png>-i.png".
+    bool savePng(const std::string& file) const;
+
+private:
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    float scaleFor(const engine::SpriteDef& def, float pixelsPerUnit) const;
+    void draw(const engine::SpriteDef& def, float scale, raster::Bitmap& canvas);
+    void drawLayer(const engine::ArtLayer& layer, float scale, raster::Bitmap& canvas);
+    void drawText(const engine::ArtLayer& layer, float scale, raster::Bitmap& canvas);
+    /// The render of `glyphs` with its halvings, made on first use: pictures repeat glyphs a lot.
+    const raster::Mips& emoji(const std::string& glyphs);
+
+    FontSet& fonts_;
+    float pixelsPerUnit_;
+    int maxSide_;
+    int pageSize_;
+    std::vector<std::unique_ptr<SDL_Surface, SurfaceFree>> pages_;
+    std::vector<SDL_Texture*> textures_;
+    std::unordered_map<std::string, AtlasEntry, PathHash, std::equal_to<>> entries_;
+    std::unordered_map<std::string, std::unique_ptr<raster::Mips>> glyphs_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,131 @@
+#include "desktop/FontSet.h"
+
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <iostream>
+
+namespace desktop {
+
+namespace {
+
+// The colour emoji font is a bitmap font with this one size; any other size would be rescaled by
+// FreeType at every call instead of once by the atlas.
+constexpr int kEmojiPixels = 109;
+// Text fonts are opened once and resized per call.
+constexpr int kTextOpenSize = 32;
+
+bool matchesFamily(FcPattern* font, const std::string& family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0) return true;
+    }
+    return false;
+}
+
+// The file fontconfig picks for `family` in `style`; with `exact`, only a font of that family.
+std::string matchFont(const std::string& family, const std::string& style, bool exact) {
+    if (!FcInit()) return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (font && (!exact || matchesFamily(font, family)) && FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch) {
+        file = reinterpret_cast<const char*>(path);
+    }
+    if (font) FcPatternDestroy(font);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+/// The first code point of UTF-8 text, 0 when it does not start with a valid sequence.
+Uint32 firstCodePoint(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    if (n >= 1 && p[0] < 0x80) return p[0];
+    if (n >= 2 && (p[0] & 0xE0) == 0xC0) return (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+    if (n >= 3 && (p[0] & 0xF0) == 0xE0) return (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    if (n >= 4 && (p[0] & 0xF8) == 0xF0) {
+        return (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+    }
+    return 0;
+}
+
+TTF_Font* openWrapped(const std::string& file) {
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), kTextOpenSize);
+    if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+    return font;
+}
+
+}  // namespace
+
+std::string FontSet::findFont(const std::string& family, const std::string& style) {
+    return matchFont(family, style, true);
+}
+
+FontSet::FontSet(FontChoice choice, LogFn log) : log_(std::move(log)) {
+    if (!log_) log_ = [](const std::string& line) { std::cerr << line << '\n'; };
+    if (TTF_Init() != 0) {
+        log_("fonts: cannot start SDL_ttf (" + std::string(TTF_GetError()) + "), drawing without fonts");
+        return;
+    }
+    ttfStarted_ = true;
+
+    const std::string emojiFile = findFont(choice.emojiFamily, "Regular");
+    if (!emojiFile.empty()) emoji_ = TTF_OpenFont(emojiFile.c_str(), kEmojiPixels);
+    if (!emoji_) log_("fonts: no emoji font \"" + choice.emojiFamily + "\", pictures use placeholders");
+
+    bold_ = openText(choice.textFamilies, "Bold", true);
+    regular_ = openText(choice.textFamilies, "Regular", false);
+    if (!bold_) bold_ = regular_;
+    if (!regular_) regular_ = bold_;
+    if (!bold_) log_("fonts: no text font installed, labels are not drawn");
+}
+
+FontSet::~FontSet() {
+    if (emoji_) TTF_CloseFont(emoji_);
+    if (bold_) TTF_CloseFont(bold_);
+    if (regular_ && regular_ != bold_) TTF_CloseFont(regular_);
+    if (ttfStarted_) TTF_Quit();
+}
+
+TTF_Font* FontSet::openText(const std::vector<std::string>& families, const std::string& style, bool logFallback) {
+    for (const auto& family : families) {
+        TTF_Font* font = openWrapped(findFont(family, style));
+        if (!font) continue;
+        if (logFallback && &family != &families.front()) {
+            log_("fonts: no \"" + families.front() + "\" " + style + ", using \"" + family + "\"");
+        }
+        return font;
+    }
+    // Whatever sans-serif fontconfig offers still beats no labels at all.
+    TTF_Font* font = openWrapped(matchFont("sans-serif", style, false));
+    if (font && logFallback) log_("fonts: none of the text fonts is installed, using fontconfig's sans-serif");
+    return font;
+}
+
+SDL_Surface* FontSet::renderEmoji(const std::string& glyphs) const {
+    if (!emoji_ || glyphs.empty()) return nullptr;
+    if (!TTF_GlyphIsProvided32(emoji_, firstCodePoint(glyphs))) {
+        log_("fonts: the emoji font has no glyph \"" + glyphs + "\", drawing a placeholder");
+        return nullptr;
+    }
+    return TTF_RenderUTF8_Blended(emoji_, glyphs.c_str(), SDL_Color{255, 255, 255, 255});
+}
+
+SDL_Surface* FontSet::renderText(const std::string& text, int pointSize, bool bold, int outlinePx) {
+    TTF_Font* font = bold ? bold_ : regular_;
+    if (!font || text.empty() || pointSize < 1) return nullptr;
+    TTF_SetFontSize(font, pointSize);
+    TTF_SetFontOutline(font, outlinePx > 0 ? outlinePx : 0);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    TTF_SetFontOutline(font, 0);
+    return surface;
+}
+
+}  // namespace desktop

@@ -1,0 +1,5 @@
+#include "frontend/AnimationComplete.h"
+
+#include "platform/World.h"
+
+void AnimationComplete::NextScene() { world().loadScene(2); }

@@ -1,0 +1,38 @@
+// Collider2D: the base of 2D collision shapes. A trigger reports contacts instead of colliding.
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace engine {
+
+class Collider2D : public Component {
+public:
+    bool isTrigger() const { return trigger_; }
+    void setTrigger(bool on) { trigger_ = on; }
+    Vec2 offset() const { return offset_; }
+    void setOffset(Vec2 o) { offset_ = o; }
+    /// The shape's outline in the object's local space (before scale), counter-clockwise.
+    virtual std::vector<Vec2> outline() const = 0;
+    /// Whether the world point lies inside the shape.
+    bool overlapPoint(Vec2 world) const;
+
+    void onDestroy() override;
+
+    /// Physics bookkeeping: bumped whenever the shape changes.
+    unsigned revision() const { return revision_; }
+
+protected:
+    Collider2D() = default;
+    Collider2D(const Collider2D& o) : Component(o), trigger_(o.trigger_), offset_(o.offset_) {}
+    void changed() { ++revision_; }
+
+private:
+    bool trigger_ = false;
+    Vec2 offset_{};
+    unsigned revision_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "platform/Object.h"
+
+#include <algorithm>
+
+#include "platform/World.h"
+
+namespace engine {
+
+Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+Object::~Object() = default;
+
+bool Object::activeInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+Object* Object::child(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+int Object::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : world_->roots_;
+    const auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void Object::detachFromParent() {
+    auto& list = parent_ ? parent_->children_ : world_->roots_;
+    std::erase(list, this);
+    parent_ = nullptr;
+}
+
+void Object::setParent(Object* parent, bool keepWorldPosition) {
+    for (const Object* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a loop
+    const Vec3 world = position();
+    const Vec3 worldScale = lossyScale();
+    detachFromParent();
+    parent_ = parent;
+    if (template_ && !parent) {
+        // a template root stays out of the scene list
+    } else {
+        (parent ? parent->children_ : world_->roots_).push_back(this);
+    }
+    if (parent && parent->persistent_) persistent_ = true;
+    if (keepWorldPosition) {
+        setPosition(world);
+        const Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
+        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+    }
+}
+
+Vec3 Object::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->position() + scaled(localPosition_, parent_->lossyScale());
+}
+
+void Object::setPosition(Vec3 p) {
+    if (!parent_) {
+        localPosition_ = p;
+        return;
+    }
+    const Vec3 origin = parent_->position();
+    const Vec3 s = parent_->lossyScale();
+    const Vec3 d = p - origin;
+    localPosition_ = {s.x != 0 ? d.x / s.x : d.x, s.y != 0 ? d.y / s.y : d.y, s.z != 0 ? d.z / s.z : d.z};
+}
+
+Vec3 Object::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const Object* p = parent_; p; p = p->parent_) s = scaled(s, p->localScale_);
+    return s;
+}
+
+void Object::adopt(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    components_.push_back(std::move(component));
+    // Components added to a live object awake at once; a scene being built, or a template,
+    // awakes them all together later.
+    if (!template_ && world_->awakeNow_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+}
+
+void Object::removeComponent(Component& component) {
+    if (!component.alive()) return;
+    component.onDestroy();
+    component.markDestroyed();
+}
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include "platform/Physics2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Collider2D.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+
+namespace engine {
+
+namespace {
+
+struct Body {
+    Ref<Object> object;
+    b2Body* body = nullptr;
+    std::vector<std::pair<Ref<Collider2D>, unsigned>> shapes;  ///< collider and the revision it was built from
+    Vec3 scale{1, 1, 1};
+    Vec3 placed{};  ///< where the body was last put or left; a different position means the game moved it
+};
+
+struct Contact {
+    Ref<Object> a, b;
+    Ref<Collider2D> ca, cb;
+};
+
+class Listener : public b2ContactListener {
+public:
+    std::vector<Contact> begun;
+    void BeginContact(b2Contact* contact) override {
+        auto* a = reinterpret_cast<Collider2D*>(contact->GetFixtureA()->GetUserData().pointer);
+        auto* b = reinterpret_cast<Collider2D*>(contact->GetFixtureB()->GetUserData().pointer);
+        if (!a || !b || !a->alive() || !b->alive()) return;
+        begun.push_back({Ref<Object>(a->object()), Ref<Object>(b->object()), Ref<Collider2D>(a), Ref<Collider2D>(b)});
+    }
+};
+
+}  // namespace
+
+struct Physics2D::Impl {
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    Listener listener;
+    std::unordered_map<Object*, Body> bodies;
+
+    Impl() { world.SetContactListener(&listener); }
+    ~Impl() {
+        for (auto& [o, b] : bodies) world.DestroyBody(b.body);
+    }
+};
+
+Physics2D::Physics2D(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+Physics2D::~Physics2D() = default;
+
+void Physics2D::setGravity(Vec2 g) {
+    gravity_ = g;
+    impl_->world.SetGravity(b2Vec2(g.x, g.y));
+}
+
+void Physics2D::clear() {
+    for (auto& [o, b] : impl_->bodies) impl_->world.DestroyBody(b.body);
+    impl_->bodies.clear();
+    impl_->listener.begun.clear();
+    setGravity({0.0f, -9.81f});
+}
+
+namespace {
+
+std::vector<Collider2D*> activeColliders(const Object& o) {
+    std::vector<Collider2D*> out;
+    for (Collider2D* c : o.getComponents<Collider2D>())
+        if (c->enabled()) out.push_back(c);
+    return out;
+}
+
+bool sameShapes(const Body& body, const std::vector<Collider2D*>& colliders, Vec3 scale) {
+    if (body.shapes.size() != colliders.size() || !(body.scale == scale)) return false;
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        if (body.shapes[i].first.get() != colliders[i] || body.shapes[i].second != colliders[i]->revision())
+            return false;
+    return true;
+}
+
+void buildFixtures(Body& body, const std::vector<Collider2D*>& colliders, Vec3 scale) {
+    for (b2Fixture* f = body.body->GetFixtureList(); f;) {
+        b2Fixture* next = f->GetNext();
+        body.body->DestroyFixture(f);
+        f = next;
+    }
+    body.shapes.clear();
+    body.scale = scale;
+    for (Collider2D* c : colliders) {
+        std::vector<Vec2> outline = c->outline();
+        if (outline.size() > b2_maxPolygonVertices) outline.resize(b2_maxPolygonVertices);
+        std::vector<b2Vec2> points;
+        for (Vec2 p : outline) points.emplace_back((p.x + c->offset().x) * scale.x, (p.y + c->offset().y) * scale.y);
+        b2PolygonShape shape;
+        if (points.size() < 3) continue;
+        shape.Set(points.data(), static_cast<int>(points.size()));
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.isSensor = true;  // the game never wants things pushed apart, only told they touch
+        def.density = 1.0f;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        body.body->CreateFixture(&def);
+        body.shapes.emplace_back(Ref<Collider2D>(c), c->revision());
+    }
+}
+
+}  // namespace
+
+void Physics2D::step(float dt) {
+    auto& bodies = impl_->bodies;
+    // Bring the bodies in line with the scene: new colliders, removed ones, moved objects.
+    std::unordered_map<Object*, bool> seen;
+    world_.visit([&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        const auto colliders = activeColliders(o);
+        if (colliders.empty()) return;
+        seen[&o] = true;
+        auto [it, fresh] = bodies.try_emplace(&o);
+        Body& body = it->second;
+        const Vec3 pos = o.position();
+        if (fresh || !body.object) {
+            if (body.body) impl_->world.DestroyBody(body.body);
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.allowSleep = false;
+            def.position.Set(pos.x, pos.y);
+            body = Body{Ref<Object>(o), impl_->world.CreateBody(&def), {}, {}, pos};
+        }
+        const Vec3 scale = o.lossyScale();
+        if (!sameShapes(body, colliders, scale)) buildFixtures(body, colliders, scale);
+        const Rigidbody2D* rb = o.getComponent<Rigidbody2D>();
+        const bool falls = rb && rb->enabled() && rb->type() == Rigidbody2D::Type::Dynamic;
+        body.body->SetGravityScale(falls ? rb->gravityScale() : 0.0f);
+        if (!(body.placed == pos)) {
+            body.body->SetTransform(b2Vec2(pos.x, pos.y), 0.0f);
+            body.placed = pos;
+        }
+        if (!falls) body.body->SetLinearVelocity(b2Vec2(0, 0));
+    });
+    for (auto it = bodies.begin(); it != bodies.end();) {
+        if (!seen.count(it->first) || !it->second.object) {
+            impl_->world.DestroyBody(it->second.body);
+            it = bodies.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    impl_->world.Step(dt, 8, 3);
+
+    // Falling bodies carry their objects along.
+    for (auto& [o, body] : bodies) {
+        Object* obj = body.object.get();
+        if (!obj) continue;
+        const Rigidbody2D* rb = obj->getComponent<Rigidbody2D>();
+        if (!rb || !rb->enabled() || rb->type() != Rigidbody2D::Type::Dynamic || rb->gravityScale() == 0.0f) continue;
+        const b2Vec2 p = body.body->GetPosition();
+        const Vec3 old = obj->position();
+        obj->setPosition({p.x, p.y, old.z});
+        body.placed = obj->position();
+    }
+
+    // Trigger contacts, reported to both objects once the step is over.
+    const auto begun = std::move(impl_->listener.begun);
+    impl_->listener.begun.clear();
+    for (const Contact& c : begun) {
+        if (!c.ca || !c.cb || !(c.ca->isTrigger() || c.cb->isTrigger())) continue;
+        const auto report = [](const Ref<Object>& self, const Ref<Object>& other) {
+            if (!self || !other) return;
+            std::vector<Component*> list;
+            for (auto& comp : self->components()) list.push_back(comp.get());
+            for (Component* comp : list)
+                if (other && comp->isActiveAndEnabled()) comp->onTriggerEnter(*other);
+        };
+        report(c.a, c.b);
+        report(c.b, c.a);
+    }
+}
+
+Object* Physics2D::overlapPoint(Vec2 point) {
+    Object* top = nullptr;
+    int topOrder = 0;
+    world_.visit([&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        bool hit = false;
+        for (Collider2D* c : activeColliders(o))
+            if (c->overlapPoint(point)) hit = true;
+        if (!hit) return;
+        const auto* sprite = o.getComponent<SpriteRenderer>();
+        const int order = sprite ? sprite->sortingOrder() : 0;
+        if (!top || order >= topOrder) {
+            top = &o;
+            topOrder = order;
+        }
+    });
+    return top;
+}
+
+}  // namespace engine

@@ -1,0 +1,433 @@
+#include "platform/World.h"
+
+#include <algorithm>
+
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Image.h"
+#include "platform/ParticleSystem.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+
+namespace engine {
+
+World::World(std::uint64_t seed) : random_(seed), physics_(std::make_unique<Physics2D>(*this)) {}
+
+World::~World() {
+    // Components' onDestroy may look around the world: give them a whole world to look at,
+    // then release everything.
+    for (auto& o : objects_)
+        if (o->alive()) kill(*o);
+    tweens_.clear();
+    graveyard_.clear();
+    objects_.clear();
+}
+
+// --- Scenes ---------------------------------------------------------------------------------
+
+void World::registerScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
+
+void World::loadScene(int index) {
+    if (!hasScene(index)) {
+        log_.write("scene " + std::to_string(index) + " has no content; nothing loaded");
+        return;
+    }
+    pendingScene_ = index;
+}
+
+void World::loadSceneNow(int index) {
+    if (!hasScene(index)) {
+        log_.write("scene " + std::to_string(index) + " has no content; nothing loaded");
+        return;
+    }
+    pendingScene_.reset();
+    unloadScene();
+    scene_ = index;
+    awakeNow_ = false;
+    scenes_[index](*this);
+    awakeNow_ = true;
+    // Awake the whole scene at once, so every awake() can find every object of its scene.
+    std::vector<Object*> order;
+    for (Object* root : roots_)
+        if (!root->persistent()) order.push_back(root);
+    for (Object* root : order)
+        if (root->alive()) awakeTree(*root);
+    log_.write("scene " + std::to_string(index) + " loaded");
+}
+
+void World::unloadScene() {
+    for (auto& o : objects_)
+        if (o->alive() && !o->persistent() && !o->parent_) kill(*o);
+    sweep();
+    physics_->clear();
+}
+
+void World::awakeTree(Object& root) {
+    const std::vector<Component*> components = [&] {
+        std::vector<Component*> out;
+        for (auto& c : root.components_) out.push_back(c.get());
+        return out;
+    }();
+    for (Component* c : components) {
+        if (!c->alive() || c->awoken_) continue;
+        c->awoken_ = true;
+        c->awake();
+    }
+    const std::vector<Object*> children = root.children_;
+    for (Object* child : children)
+        if (child->alive()) awakeTree(*child);
+}
+
+// --- Objects --------------------------------------------------------------------------------
+
+void World::register_(Object& object) { object.serial_ = nextSerial_++; }
+
+Object& World::create(std::string name, Object* parent) {
+    objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
+    Object& o = *objects_.back();
+    register_(o);
+    if (parent) {
+        o.template_ = parent->template_;
+        o.persistent_ = parent->persistent_;
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+    } else {
+        roots_.push_back(&o);
+    }
+    return o;
+}
+
+Object& World::createTemplate(std::string name) {
+    objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
+    Object& o = *objects_.back();
+    register_(o);
+    o.template_ = true;
+    return o;
+}
+
+namespace {
+Object& copyTree(World& world, const Object& from, Object* parent, bool isRoot) {
+    Object& to = world.create(isRoot ? from.name() + "(Clone)" : from.name(), parent);
+    to.setTag(from.tag());
+    to.setActive(from.activeSelf());
+    to.setLocalPosition(from.localPosition());
+    to.setLocalScale(from.localScale());
+    return to;
+}
+}  // namespace
+
+Object& World::instantiate(const Object& original, Vec3 position, Object* parent) {
+    const bool wasAwake = awakeNow_;
+    awakeNow_ = false;
+    std::function<Object&(const Object&, Object*, bool)> copy = [&](const Object& from, Object* under,
+                                                                     bool isRoot) -> Object& {
+        Object& to = copyTree(*this, from, under, isRoot);
+        to.template_ = false;
+        for (const auto& c : from.components_)
+            if (c->alive()) to.adopt(c->clone());
+        for (const Object* child : from.children_)
+            if (child->alive()) copy(*child, &to, false);
+        return to;
+    };
+    Object& root = copy(original, parent, true);
+    if (!parent && root.persistent_) root.persistent_ = false;
+    root.setPosition(position);
+    awakeNow_ = wasAwake;
+    if (awakeNow_) awakeTree(root);
+    return root;
+}
+
+void World::destroy(Object& object, float delay) {
+    if (!object.alive()) return;
+    if (delay > 0.0f) {
+        timedDestroys_.push_back({Ref<Object>(object), time_.time + delay});
+        return;
+    }
+    if (object.pendingDestroy_) return;
+    object.pendingDestroy_ = true;
+    pendingDestroys_.push_back(Ref<Object>(object));
+}
+
+void World::destroyImmediate(Object& object) { kill(object); }
+
+void World::kill(Object& object) {
+    if (!object.alive()) return;
+    // Children first, so a component's onDestroy still sees its parent.
+    const std::vector<Object*> children = object.children_;
+    for (Object* child : children) kill(*child);
+    for (auto& c : object.components_) {
+        if (!c->alive()) continue;
+        c->onDestroy();
+        c->markDestroyed();
+    }
+    *object.life_ = false;
+    if (object.parent_ && object.parent_->alive()) {
+        object.detachFromParent();
+    } else if (!object.parent_) {
+        std::erase(roots_, &object);
+    }
+}
+
+void World::dontDestroyOnLoad(Object& object) {
+    Object* root = &object;
+    while (root->parent_) root = root->parent_;
+    std::function<void(Object&)> mark = [&](Object& o) {
+        o.persistent_ = true;
+        for (Object* c : o.children_) mark(*c);
+    };
+    mark(*root);
+}
+
+void World::visit(const std::function<void(Object&)>& fn) const {
+    std::function<void(Object&)> walk = [&](Object& o) {
+        if (!o.alive()) return;
+        fn(o);
+        const std::vector<Object*> children = o.children_;
+        for (Object* c : children) walk(*c);
+    };
+    const std::vector<Object*> roots = roots_;
+    for (Object* r : roots)
+        if (!r->persistent_) walk(*r);
+    for (Object* r : roots)
+        if (r->persistent_) walk(*r);
+}
+
+Object* World::find(std::string_view name) const {
+    Object* found = nullptr;
+    visit([&](Object& o) {
+        if (!found && o.name() == name && o.activeInHierarchy()) found = &o;
+    });
+    return found;
+}
+
+Object* World::findAny(std::string_view name) const {
+    if (Object* active = find(name)) return active;
+    Object* found = nullptr;
+    visit([&](Object& o) {
+        if (!found && o.name() == name) found = &o;
+    });
+    return found;
+}
+
+Object* World::findWithTag(std::string_view tag) const {
+    Object* found = nullptr;
+    visit([&](Object& o) {
+        if (!found && o.tag() == tag && o.activeInHierarchy()) found = &o;
+    });
+    return found;
+}
+
+std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    visit([&](Object& o) {
+        if (o.tag() == tag && o.activeInHierarchy()) out.push_back(&o);
+    });
+    return out;
+}
+
+std::size_t World::liveObjectCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->alive(); }));
+}
+
+Camera* World::mainCamera() const {
+    if (Camera* c = camera_.get(); c && c->object().activeInHierarchy()) return c;
+    camera_ = findComponent<Camera>();
+    return camera_.get();
+}
+
+Vec3 World::screenToWorld(Vec2 screen, float depth) const {
+    const Camera* cam = mainCamera();
+    if (!cam) return {screen.x, screen.y, depth};
+    return cam->screenToWorld(screen, system_.screenSize(), depth);
+}
+
+Vec2 World::worldToScreen(Vec3 world) const {
+    const Camera* cam = mainCamera();
+    if (!cam) return {world.x, world.y};
+    return cam->worldToScreen(world, system_.screenSize());
+}
+
+Vec3 World::pointerWorld(float depth) const { return screenToWorld(input_.pointerPosition(), depth); }
+
+// --- Drawing order and UI hits -------------------------------------------------------------
+
+std::vector<Object*> World::drawList() const {
+    std::vector<Object*> sprites, ui, particles;
+    visit([&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* s = o.getComponent<SpriteRenderer>(); s && s->enabled()) sprites.push_back(&o);
+        if (auto* i = o.getComponent<Image>(); i && i->enabled()) ui.push_back(&o);
+        else if (auto* t = o.getComponent<Text>(); t && t->enabled()) ui.push_back(&o);
+        if (auto* p = o.getComponent<ParticleSystem>(); p && p->enabled()) particles.push_back(&o);
+    });
+    std::stable_sort(sprites.begin(), sprites.end(), [](Object* a, Object* b) {
+        return a->getComponent<SpriteRenderer>()->sortingOrder() < b->getComponent<SpriteRenderer>()->sortingOrder();
+    });
+    sprites.insert(sprites.end(), ui.begin(), ui.end());
+    sprites.insert(sprites.end(), particles.begin(), particles.end());
+    return sprites;
+}
+
+Object* World::uiHit(Vec2 point) const {
+    Object* top = nullptr;
+    visit([&](Object& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* i = o.getComponent<Image>(); i && i->enabled() && i->raycastTarget() && i->bounds().contains(point))
+            top = &o;
+        else if (auto* t = o.getComponent<Text>();
+                 t && t->enabled() && t->raycastTarget() && t->bounds().contains(point))
+            top = &o;
+    });
+    return top;
+}
+
+namespace {
+/// The button that handles a press on `element`: the first enabled one up the tree.
+Button* handlerOf(Object* element) {
+    for (Object* o = element; o; o = o->parent())
+        if (auto* b = o->getComponent<Button>(); b && b->enabled()) return b;
+    return nullptr;
+}
+
+void forEachLive(Object& o, const std::function<void(Component&)>& fn) {
+    std::vector<Component*> list;
+    for (auto& c : o.components()) list.push_back(c.get());
+    for (Component* c : list)
+        if (c->isActiveAndEnabled()) fn(*c);
+}
+}  // namespace
+
+// --- The frame ------------------------------------------------------------------------------
+
+void World::step(float dt) {
+    ++time_.frameCount;
+    const float scale = ads_.pausesGame() ? 0.0f : time_.timeScale;
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * scale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+
+    ads_.deliverPending();
+    input_.beginFrame();
+    runFixedSteps();
+    runPointer();
+    runUpdates();
+    runSequences();
+    runTweens();
+    endFrame();
+}
+
+std::vector<Component*> World::liveComponents() const {
+    std::vector<Component*> out;
+    visit([&](Object& o) {
+        for (auto& c : o.components_)
+            if (c->alive()) out.push_back(c.get());
+    });
+    return out;
+}
+
+void World::runFixedSteps() {
+    fixedAccumulator_ += time_.deltaTime;
+    // A small tolerance keeps 0.02 s steps from being lost to float rounding of the frame time.
+    while (fixedAccumulator_ + 1e-6 >= time_.fixedDeltaTime) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        const auto components = liveComponents();
+        for (Component* c : components) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (!c->started_) {
+                c->started_ = true;
+                c->start();
+                if (!c->isActiveAndEnabled()) continue;
+            }
+            c->fixedUpdate();
+        }
+        physics_->step(time_.fixedDeltaTime);
+    }
+}
+
+void World::runPointer() {
+    const Vec2 p = pointerWorld().xy();
+    if (input_.pointerWentDown()) {
+        pressedUi_ = uiHit(p);
+        pressedObject_.reset();
+        if (Object* ui = pressedUi_.get()) {
+            if (Button* b = handlerOf(ui); b && b->interactable()) selected_ = &b->object();
+        } else if (Object* hit = physics_->overlapPoint(p)) {
+            pressedObject_ = hit;
+            forEachLive(*hit, [](Component& c) { c.onPointerDown(); });
+        }
+    } else if (input_.pointerHeld()) {
+        if (Object* o = pressedObject_.get()) forEachLive(*o, [](Component& c) { c.onPointerDrag(); });
+    }
+    if (input_.pointerWentUp()) {
+        if (Object* down = pressedUi_.get()) {
+            Button* pressed = handlerOf(down);
+            Button* released = handlerOf(uiHit(p));
+            if (pressed && pressed == released && pressed->isActiveAndEnabled() && pressed->interactable())
+                pressed->click();
+        }
+        if (Object* o = pressedObject_.get()) forEachLive(*o, [](Component& c) { c.onPointerUp(); });
+        pressedUi_.reset();
+        pressedObject_.reset();
+    }
+}
+
+void World::runUpdates() {
+    const auto components = liveComponents();
+    for (Component* c : components) {
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+    for (Component* c : components)
+        if (c->started_ && c->isActiveAndEnabled()) c->update();
+}
+
+void World::runSequences() {
+    const auto components = liveComponents();
+    for (Component* c : components) {
+        if (!c->alive() || !c->object().activeInHierarchy()) continue;
+        c->runSequences(time_.time, time_.frameCount);
+        if (c->alive()) c->runInvokes(time_.time, time_.frameCount);
+    }
+}
+
+Tween& addTween(World& world, std::unique_ptr<Tween> tween) {
+    world.tweens_.push_back(std::move(tween));
+    return *world.tweens_.back();
+}
+
+void World::runTweens() {
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i) tweens_[i]->advance(time_.deltaTime);
+    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->done(); });
+}
+
+void World::endFrame() {
+    for (auto& d : timedDestroys_)
+        if (d.target && time_.time >= d.dueAt) destroy(*d.target);
+    std::erase_if(timedDestroys_, [&](const TimedDestroy& d) { return !d.target || d.target->pendingDestroy_; });
+    const auto pending = std::move(pendingDestroys_);
+    pendingDestroys_.clear();
+    for (const auto& ref : pending)
+        if (ref) kill(*ref);
+    sweep();
+    if (pendingScene_) loadSceneNow(*pendingScene_);
+}
+
+void World::sweep() {
+    for (auto& o : objects_) {
+        if (!o->alive()) continue;
+        for (auto& c : o->components_)
+            if (!c->alive()) deadComponents_.push_back(std::move(c));
+        std::erase(o->components_, nullptr);
+    }
+    for (auto& o : objects_)
+        if (!o->alive()) graveyard_.push_back(std::move(o));
+    std::erase(objects_, nullptr);
+    deadComponents_.clear();
+    graveyard_.clear();
+}
+
+}  // namespace engine

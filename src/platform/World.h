@@ -1,0 +1,204 @@
+// World: the engine. It owns the scene tree, runs the frame, loads scenes by index and holds
+// the services (input, audio, physics, preferences, randomness, log, system, adverts).
+//
+// One frame, in this order:
+//   1. platform events (advert SDK answers), input
+//   2. fixed steps (0.02 s of game time each, as many as the frame's game time covers):
+//      fixedUpdate, physics, trigger callbacks
+//   3. pointer events: UI clicks, then pointer down / drag / up on objects
+//   4. start() for newly enabled components, then update()
+//   5. timed sequences and delayed calls
+//   6. tweens
+//   7. delayed destroys that fell due, end-of-frame destruction, a requested scene load
+// Objects and components destroyed during a frame stop receiving calls at once; their memory
+// is released at the end of the frame, so nothing the engine is iterating over ever dangles.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/AdsSdk.h"
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Physics2D.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/System.h"
+#include "platform/Tween.h"
+
+namespace engine {
+
+class Button;
+class Camera;
+
+struct Time {
+    float deltaTime = 0.0f;          ///< game (scaled) seconds of this frame
+    float unscaledDeltaTime = 0.0f;  ///< real seconds of this frame
+    float fixedDeltaTime = 0.02f;    ///< game seconds of one fixed step
+    float timeScale = 1.0f;          ///< 0 freezes game time
+    double time = 0.0;               ///< game seconds since start
+    double unscaledTime = 0.0;
+    std::uint64_t frameCount = 0;
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+public:
+    explicit World(std::uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- Scenes -----------------------------------------------------------------------------
+    void registerScene(int index, SceneBuilder builder);
+    bool hasScene(int index) const { return scenes_.count(index) != 0; }
+    /// Loads scene `index` after the current frame. An index without content is logged and
+    /// loads nothing.
+    void loadScene(int index);
+    /// Loads at once (start-up and tests): unloads the current scene, builds the new one, awakes it.
+    void loadSceneNow(int index);
+    int sceneIndex() const { return scene_; }
+    std::optional<int> pendingScene() const { return pendingScene_; }
+
+    // --- Objects ----------------------------------------------------------------------------
+    /// A new object at the top of the scene, or under `parent`.
+    Object& create(std::string name, Object* parent = nullptr);
+    /// A template (prefab) root: part of no scene, but destroyed with the scene that made it.
+    Object& createTemplate(std::string name);
+    /// A copy of a template (or of any object) at a world position, named "<name>(Clone)".
+    Object& instantiate(const Object& original, Vec3 position, Object* parent = nullptr);
+    /// Destroys the object with its children at the end of the frame, or after `delay` game seconds.
+    void destroy(Object& object, float delay = 0.0f);
+    /// Destroys at once: no further calls reach it; memory goes at the end of the frame.
+    void destroyImmediate(Object& object);
+    /// Keeps a top-level object through scene loads.
+    void dontDestroyOnLoad(Object& object);
+
+    /// The first active object with this name, in scene order (persistent objects last).
+    Object* find(std::string_view name) const;
+    /// As find(), but inactive objects are found too (after the active ones). For tools.
+    Object* findAny(std::string_view name) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    /// The first active component of type T in the scene.
+    template <class T>
+    T* findComponent() const {
+        T* found = nullptr;
+        visit([&](Object& o) {
+            if (!found && o.activeInHierarchy())
+                if (T* c = o.getComponent<T>(); c && c->enabled()) found = c;
+        });
+        return found;
+    }
+    /// Depth-first over every live object of the loaded scene and the persistent set.
+    void visit(const std::function<void(Object&)>& fn) const;
+    const std::vector<Object*>& roots() const { return roots_; }
+
+    // --- Time and frames --------------------------------------------------------------------
+    const Time& time() const { return time_; }
+    void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    /// Runs one frame of `dt` real seconds.
+    void step(float dt);
+
+    // --- Services ---------------------------------------------------------------------------
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Prefs& prefs() { return prefs_; }
+    void setPrefs(Prefs prefs) { prefs_ = std::move(prefs); }
+    Audio& audio() { return audio_; }
+    System& system() { return system_; }
+    Physics2D& physics() { return *physics_; }
+    Resources& resources() { return resources_; }
+    const Resources& resources() const { return resources_; }
+    AdsSdk& ads() { return ads_; }
+    Camera* mainCamera() const;
+
+    /// The pointer's position as a world point, through the main camera.
+    Vec3 pointerWorld(float depth = 0.0f) const;
+    Vec3 screenToWorld(Vec2 screen, float depth = 0.0f) const;
+    Vec2 worldToScreen(Vec3 world) const;
+
+    // --- UI ---------------------------------------------------------------------------------
+    /// The control the UI reports as selected: the last button pressed.
+    Object* selectedControl() const { return selected_.get(); }
+    /// The topmost UI element under a world point that takes pointer input, or nullptr.
+    Object* uiHit(Vec2 point) const;
+
+    /// Every live, drawable object in draw order (sprites by sorting order, then UI in tree order).
+    /// The desktop renderer draws this list; tools use it to find what is on top.
+    std::vector<Object*> drawList() const;
+
+    /// Everything the engine itself created, for tests of its bookkeeping.
+    std::size_t liveObjectCount() const;
+
+private:
+    friend class Object;
+    friend class Component;
+    void register_(Object& object);
+    void runFixedSteps();
+    void runPointer();
+    void runUpdates();
+    void runSequences();
+    void runTweens();
+    void endFrame();
+    void kill(Object& object);
+    void sweep();
+    void unloadScene();
+    void awakeTree(Object& root);
+    std::vector<Component*> liveComponents() const;
+
+    std::map<int, SceneBuilder> scenes_;
+    int scene_ = -1;
+    std::optional<int> pendingScene_;
+
+    std::vector<std::unique_ptr<Object>> objects_;  ///< every object, templates included
+    std::vector<Object*> roots_;                    ///< top-level scene and persistent objects
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    struct TimedDestroy {
+        Ref<Object> target;
+        double dueAt;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<Ref<Object>> pendingDestroys_;
+    std::uint64_t nextSerial_ = 1;
+    bool awakeNow_ = true;  ///< false while a scene is being built or a copy is being made
+    mutable Ref<Camera> camera_;
+
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    friend Tween& addTween(World&, std::unique_ptr<Tween>);
+
+    Time time_;
+    double fixedAccumulator_ = 0.0;
+
+    Log log_;
+    Input input_;
+    Random random_;
+    Prefs prefs_;
+    Audio audio_{log_};
+    System system_{log_};
+    Resources resources_;
+    AdsSdk ads_{log_};
+    std::unique_ptr<Physics2D> physics_;
+
+    Ref<Object> pressedUi_;      ///< UI element the pointer went down on
+    Ref<Object> pressedObject_;  ///< object whose collider the pointer went down on
+    Ref<Object> selected_;
+};
+
+/// Engine: puts a tween into the world's list (used by the tween:: helpers).
+Tween& addTween(World& world, std::unique_ptr<Tween> tween);
+
+}  // namespace engine

@@ -1,0 +1,6 @@
+#include "rules/GameManager.h"
+
+GameManager& GameManager::instance() {
+    static GameManager manager;
+    return manager;
+}
