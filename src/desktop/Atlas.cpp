@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 
 #include "desktop/FontSet.h"
@@ -40,7 +41,8 @@ namespace {
 
 // Transparent gap between pictures on a page, so linear filtering never reads a neighbour.
 constexpr int kPadding = 2;
-constexpr float kPi = 3.14159265358979f;
+constexpr int kMinPage = 64;
+constexpr float kPi = std::numbers::pi_v<float>;
 
 struct Premul {
     float r = 0, g = 0, b = 0, a = 0;
@@ -48,7 +50,8 @@ struct Premul {
 
 Premul premul(engine::Color c) {
     const float a = std::clamp(c.a, 0.0f, 1.0f);
-    return {std::clamp(c.r, 0.0f, 1.0f) * a, std::clamp(c.g, 0.0f, 1.0f) * a, std::clamp(c.b, 0.0f, 1.0f) * a, a};
+    return {std::clamp(c.r, 0.0f, 1.0f) * a, std::clamp(c.g, 0.0f, 1.0f) * a, std::clamp(c.b, 0.0f, 1.0f) * a,
+            a};
 }
 
 void over(float* dst, Premul src) {
@@ -60,9 +63,13 @@ void over(float* dst, Premul src) {
 }
 
 // std::hypot guards against overflow we never meet and costs several times more per pixel.
-float length(float x, float y) { return std::sqrt(x * x + y * y); }
+float length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
-float coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 /// A layer's own frame on the canvas: its centre in canvas pixels, its rotation and half extents.
 /// `local` maps a canvas pixel centre to layer coordinates with y up, in pixels.
@@ -213,7 +220,8 @@ Mips mipsOf(Bitmap base) {
     Mips mips;
     if (base.w == 0) return mips;
     mips.levels.push_back(std::move(base));
-    while (mips.levels.back().w > 1 && mips.levels.back().h > 1) mips.levels.push_back(halved(mips.levels.back()));
+    while (mips.levels.back().w > 1 && mips.levels.back().h > 1)
+        mips.levels.push_back(halved(mips.levels.back()));
     return mips;
 }
 
@@ -224,10 +232,8 @@ Premul sample(const Bitmap& img, float u, float v) {
     const int x = static_cast<int>(fx + 1.0f) - 1, y = static_cast<int>(fy + 1.0f) - 1;
     const float tx = fx - x, ty = fy - y;
     Premul out;
-    const std::array<std::array<float, 3>, 4> taps{{{0, 0, (1 - tx) * (1 - ty)},
-                                                    {1, 0, tx * (1 - ty)},
-                                                    {0, 1, (1 - tx) * ty},
-                                                    {1, 1, tx * ty}}};
+    const std::array<std::array<float, 3>, 4> taps{
+        {{0, 0, (1 - tx) * (1 - ty)}, {1, 0, tx * (1 - ty)}, {0, 1, (1 - tx) * ty}, {1, 1, tx * ty}}};
     for (const auto& [ox, oy, weight] : taps) {
         const int sx = x + static_cast<int>(ox), sy = y + static_cast<int>(oy);
         if (sx < 0 || sy < 0 || sx >= img.w || sy >= img.h || weight == 0.0f) continue;
@@ -274,18 +280,21 @@ void drawImage(Bitmap& canvas, Frame frame, const Mips& mips, float scale, engin
 engine::Color placeholderColor(const std::string& glyphs) {
     const float hue = static_cast<float>(std::hash<std::string>{}(glyphs) % 360) / 60.0f;
     const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
-    const std::array<engine::Color, 6> sextants{{{1, x, 0, 1}, {x, 1, 0, 1}, {0, 1, x, 1},
-                                                  {0, x, 1, 1}, {x, 0, 1, 1}, {1, 0, x, 1}}};
+    const std::array<engine::Color, 6> sextants{
+        {{1, x, 0, 1}, {x, 1, 0, 1}, {0, 1, x, 1}, {0, x, 1, 1}, {x, 0, 1, 1}, {1, 0, x, 1}}};
     engine::Color c = sextants[static_cast<size_t>(hue) % 6];
     return {0.3f + 0.6f * c.r, 0.3f + 0.6f * c.g, 0.3f + 0.6f * c.b, 1.0f};
 }
 
-Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 toByte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 /// Writes `canvas` at (x, y) of an RGBA32 surface, back to straight alpha.
 void store(const Bitmap& canvas, SDL_Surface* surface, int x0, int y0) {
     for (int y = 0; y < canvas.h; ++y) {
-        auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y0 + y) * surface->pitch + x0 * 4;
+        auto* row =
+            static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y0 + y) * surface->pitch + x0 * 4;
         for (int x = 0; x < canvas.w; ++x) {
             const float* p = canvas.at(x, y);
             const float a = std::clamp(p[3], 0.0f, 1.0f);
@@ -327,17 +336,21 @@ SDL_Surface* newSurface(int w, int h) {
     return s;
 }
 
-int pixelsFor(float units, float scale) { return std::max(1, static_cast<int>(std::lround(units * scale))); }
+int pixelsFor(float units, float scale) {
+    return std::max(1, static_cast<int>(std::lround(units * scale)));
+}
 
 }  // namespace
 
 Atlas::Atlas(FontSet& fonts, float pixelsPerUnit, int maxSidePixels, int pageSize)
     : fonts_(fonts),
       pixelsPerUnit_(pixelsPerUnit),
-      maxSide_(std::clamp(maxSidePixels, 1, pageSize - 2 * kPadding)),
-      pageSize_(pageSize) {}
+      maxSide_(std::clamp(maxSidePixels, 1, std::max(pageSize, kMinPage) - 2 * kPadding)),
+      pageSize_(std::max(pageSize, kMinPage)) {}
 
-Atlas::~Atlas() { unload(); }
+Atlas::~Atlas() {
+    unload();
+}
 
 float Atlas::scaleFor(const engine::SpriteDef& def, float pixelsPerUnit) const {
     const float longest = std::max(def.size.x, def.size.y);
@@ -401,7 +414,8 @@ void Atlas::bake(const engine::Resources& resources) {
 
 SDL_Surface* Atlas::bakeOne(const engine::SpriteDef& def, float pixelsPerUnit) {
     const float scale = scaleFor(def, pixelsPerUnit);
-    Bitmap canvas(std::min(pixelsFor(def.size.x, scale), maxSide_), std::min(pixelsFor(def.size.y, scale), maxSide_));
+    Bitmap canvas(std::min(pixelsFor(def.size.x, scale), maxSide_),
+                  std::min(pixelsFor(def.size.y, scale), maxSide_));
     draw(def, scale, canvas);
     SDL_Surface* surface = newSurface(canvas.w, canvas.h);
     if (!surface) return nullptr;
@@ -425,30 +439,35 @@ void Atlas::drawLayer(const engine::ArtLayer& layer, float scale, Bitmap& canvas
     const float hw = frame.hw, hh = frame.hh;
     switch (layer.kind) {
         case Kind::Rect:
-            fillShape(canvas, frame, [&](float x, float y) { return roundBoxDistance(x, y, hw, hh, 0.0f); }, fill,
-                      line, outlinePx);
+            fillShape(
+                canvas, frame, [&](float x, float y) { return roundBoxDistance(x, y, hw, hh, 0.0f); }, fill,
+                line, outlinePx);
             break;
         case Kind::RoundRect: {
             const float r = std::clamp(layer.radius * scale, 0.0f, std::min(hw, hh));
-            fillShape(canvas, frame, [&](float x, float y) { return roundBoxDistance(x, y, hw, hh, r); }, fill,
-                      line, outlinePx);
+            fillShape(
+                canvas, frame, [&](float x, float y) { return roundBoxDistance(x, y, hw, hh, r); }, fill,
+                line, outlinePx);
             break;
         }
         case Kind::Ellipse:
-            fillShape(canvas, frame, [&](float x, float y) { return ellipseDistance(x, y, hw, hh); }, fill, line,
-                      outlinePx);
+            fillShape(
+                canvas, frame, [&](float x, float y) { return ellipseDistance(x, y, hw, hh); }, fill, line,
+                outlinePx);
             break;
         case Kind::Triangle:
-            fillShape(canvas, frame, [&](float x, float y) { return triangleDistance(x, y, hw, hh); }, fill, line,
-                      outlinePx);
+            fillShape(
+                canvas, frame, [&](float x, float y) { return triangleDistance(x, y, hw, hh); }, fill, line,
+                outlinePx);
             break;
         case Kind::Emoji: {
             const Mips& mips = emoji(layer.glyph);
             if (mips.levels.empty()) {
                 const float r = std::min(hw, hh);
-                const engine::Color c = layer.color == engine::colors::white ? placeholderColor(layer.glyph) : layer.color;
-                fillShape(canvas, frame, [&](float x, float y) { return length(x, y) - r; }, premul(c), line,
-                          0.0f);
+                const engine::Color c =
+                    layer.color == engine::colors::white ? placeholderColor(layer.glyph) : layer.color;
+                fillShape(
+                    canvas, frame, [&](float x, float y) { return length(x, y) - r; }, premul(c), line, 0.0f);
                 break;
             }
             const Bitmap& base = mips.levels.front();
@@ -526,7 +545,8 @@ SDL_Texture* Atlas::texture(int page) const {
 }
 
 bool Atlas::savePng(const std::string& file) const {
-    const std::string stem = file.size() > 4 && file.ends_with(".png") ? file.substr(0, file.size() - 4) : file;
+    const std::string stem =
+        file.size() > 4 && file.ends_with(".png") ? file.substr(0, file.size() - 4) : file;
     bool ok = !pages_.empty();
     for (size_t i = 0; i < pages_.size(); ++i) {
         const std::string name = i == 0 ? file : stem + "-" + std::to_string(i) + ".png";

@@ -53,9 +53,13 @@ public:
 
     /// The baked picture at `path`, or nullptr for a path the catalog did not have.
     const AtlasEntry* find(std::string_view path) const;
+    /// The texture of a page after upload() (alpha-blended, linearly filtered), else nullptr.
     SDL_Texture* texture(int page) const;
     int pageCount() const { return static_cast<int>(pages_.size()); }
-    const SDL_Surface* page(int index) const { return pages_.at(index).get(); }
+    /// The baked pixels of one page (RGBA32), or nullptr for an index past the last page.
+    const SDL_Surface* page(int index) const {
+        return index >= 0 && index < pageCount() ? pages_[index].get() : nullptr;
+    }
 
     /// Debug aid: writes page 0 to `file` and page i to "<file without .png>-i.png".
     bool savePng(const std::string& file) const;

@@ -35,7 +35,8 @@ std::string matchFont(const std::string& family, const std::string& style, bool 
     FcPattern* font = FcFontMatch(nullptr, pattern, &result);
     std::string file;
     FcChar8* path = nullptr;
-    if (font && (!exact || matchesFamily(font, family)) && FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch) {
+    if (font && (!exact || matchesFamily(font, family)) &&
+        FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch) {
         file = reinterpret_cast<const char*>(path);
     }
     if (font) FcPatternDestroy(font);
@@ -75,6 +76,9 @@ FontSet::FontSet(FontChoice choice, LogFn log) : log_(std::move(log)) {
         return;
     }
     ttfStarted_ = true;
+    // Fontconfig is only needed to find the files; closing it again frees its configuration,
+    // which it would otherwise keep (and leak checkers report) until the program ends.
+    FcInit();
 
     const std::string emojiFile = findFont(choice.emojiFamily, "Regular");
     if (!emojiFile.empty()) emoji_ = TTF_OpenFont(emojiFile.c_str(), kEmojiPixels);
@@ -85,6 +89,7 @@ FontSet::FontSet(FontChoice choice, LogFn log) : log_(std::move(log)) {
     if (!bold_) bold_ = regular_;
     if (!regular_) regular_ = bold_;
     if (!bold_) log_("fonts: no text font installed, labels are not drawn");
+    FcFini();
 }
 
 FontSet::~FontSet() {
@@ -94,7 +99,8 @@ FontSet::~FontSet() {
     if (ttfStarted_) TTF_Quit();
 }
 
-TTF_Font* FontSet::openText(const std::vector<std::string>& families, const std::string& style, bool logFallback) {
+TTF_Font* FontSet::openText(const std::vector<std::string>& families, const std::string& style,
+                            bool logFallback) {
     for (const auto& family : families) {
         TTF_Font* font = openWrapped(findFont(family, style));
         if (!font) continue;
@@ -105,7 +111,8 @@ TTF_Font* FontSet::openText(const std::vector<std::string>& families, const std:
     }
     // Whatever sans-serif fontconfig offers still beats no labels at all.
     TTF_Font* font = openWrapped(matchFont("sans-serif", style, false));
-    if (font && logFallback) log_("fonts: none of the text fonts is installed, using fontconfig's sans-serif");
+    if (font && logFallback)
+        log_("fonts: none of the text fonts is installed, using fontconfig's sans-serif");
     return font;
 }
 
@@ -123,7 +130,8 @@ SDL_Surface* FontSet::renderText(const std::string& text, int pointSize, bool bo
     if (!font || text.empty() || pointSize < 1) return nullptr;
     TTF_SetFontSize(font, pointSize);
     TTF_SetFontOutline(font, outlinePx > 0 ? outlinePx : 0);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     TTF_SetFontOutline(font, 0);
     return surface;
 }

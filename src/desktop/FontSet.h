@@ -35,7 +35,8 @@ public:
     /// and nullptr without an emoji font or for an empty string.
     SDL_Surface* renderEmoji(const std::string& glyphs) const;
     /// White text (tint it when drawing), lines split at '\n', with an outer stroke of `outlinePx`
-    /// pixels when non-zero, centred line by line; the caller frees it. nullptr without a text font or for empty text.
+    /// pixels when non-zero, centred line by line; the caller frees it. nullptr without a text font or for
+    /// empty text.
     SDL_Surface* renderText(const std::string& text, int pointSize, bool bold = true, int outlinePx = 0);
 
     /// The font file fontconfig holds for `family` in `style` ("Bold", "Regular"), or "" when the

@@ -1,0 +1,267 @@
+#include "desktop/DesktopRuntime.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "desktop/Atlas.h"
+#include "desktop/FontSet.h"
+#include "desktop/Renderer.h"
+#include "desktop/SdlAudio.h"
+#include "platform/World.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kMaxStepsPerFrame = 6;
+
+/// One input command a frame, as a play script would give it, so a recorded session replays
+/// frame-exact: a press, a move, a release or the back key.
+struct Command {
+    enum class Kind { Press, Move, Release, Back } kind;
+    engine::Vec2 screen{};
+};
+
+class Recorder {
+public:
+    Recorder(const std::string& file, const std::string& header) {
+        if (file.empty()) return;
+        out_.open(file);
+        if (out_) out_ << "# args: " << header << "\n";
+    }
+    void frame(const std::optional<Command>& c, engine::World& world) {
+        if (!out_) return;
+        if (!c) {
+            ++idle_;
+            return;
+        }
+        if (idle_ > 0) out_ << "frames " << idle_ << "\n";
+        idle_ = 0;
+        const engine::Vec3 w = world.screenToWorld(c->screen);
+        char xy[64];
+        std::snprintf(xy, sizeof xy, "%.4f %.4f", w.x, w.y);
+        switch (c->kind) {
+            case Command::Kind::Press: out_ << "press " << xy << "\n"; break;
+            case Command::Kind::Move: out_ << "move " << xy << "\n"; break;
+            case Command::Kind::Release: out_ << "release\n"; break;
+            case Command::Kind::Back: out_ << "key back\n"; break;
+        }
+        out_.flush();
+    }
+
+private:
+    std::ofstream out_;
+    long idle_ = 0;
+};
+
+/// Turns SDL events into at most one command per game step.
+class PointerFeed {
+public:
+    void down(engine::Vec2 p) { pending_.push_back({Command::Kind::Press, p}); }
+    void moveTo(engine::Vec2 p) {
+        if (!pending_.empty() && pending_.back().kind == Command::Kind::Move) pending_.back().screen = p;
+        else pending_.push_back({Command::Kind::Move, p});
+    }
+    void up() { pending_.push_back({Command::Kind::Release, {}}); }
+    void back() { pending_.push_back({Command::Kind::Back, {}}); }
+
+    std::optional<Command> take(engine::World& world) {
+        if (pending_.empty()) return std::nullopt;
+        Command c = pending_.front();
+        pending_.erase(pending_.begin());
+        auto& in = world.input();
+        switch (c.kind) {
+            case Command::Kind::Press: in.queuePointerDown(c.screen); break;
+            case Command::Kind::Move: in.queuePointerMove(c.screen); break;
+            case Command::Kind::Release: in.queuePointerUp(); break;
+            case Command::Kind::Back: in.queueBackKey(); break;
+        }
+        return c;
+    }
+
+private:
+    std::vector<Command> pending_;
+};
+
+struct SdlSession {
+    bool ok = false;
+    explicit SdlSession(Uint32 flags) { ok = SDL_Init(flags) == 0; }
+    ~SdlSession() { SDL_Quit(); }
+};
+
+}  // namespace
+
+bool displayAvailable() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return true;
+    return (SDL_getenv("DISPLAY") && *SDL_getenv("DISPLAY")) ||
+           (SDL_getenv("WAYLAND_DISPLAY") && *SDL_getenv("WAYLAND_DISPLAY"));
+}
+
+int runWindow(engine::World& world, const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch is one press, not a touch and a click
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!sdl.ok) {
+        std::fprintf(stderr, "saladbar: cannot open a window (%s); try --headless or --screenshot\n", SDL_GetError());
+        return 1;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("saladbar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, flags);
+    if (!window) {
+        std::fprintf(stderr, "saladbar: cannot open a window (%s); try --headless or --screenshot\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    const auto log = [&world](const std::string& line) { world.log().write(line); };
+    FontSet fonts({}, log);
+    Atlas atlas(fonts);
+    atlas.bake(world.resources());
+    atlas.upload(sdlRenderer);
+    Renderer renderer(sdlRenderer, atlas, fonts);
+    SdlAudio audio(world.resources(), log);
+    world.audio().setBackend(&audio);
+    world.system().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+
+    PointerFeed feed;
+    Recorder recorder(options.recordFile, options.recordHeader);
+    bool running = true, paused = false, fullscreen = options.fullscreen;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    double owed = 0.0;
+    const auto toScreen = [&](float wx, float wy) {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+        return engine::Vec2{wx * static_cast<float>(pw) / ww, wy * static_cast<float>(ph) / wh};
+    };
+
+    while (running && !world.system().quitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) paused = true;
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                        paused = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+                    audio.setPaused(paused);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        feed.down(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                        feed.moveTo(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) feed.up();
+                    break;
+                case SDL_FINGERDOWN: {
+                    if (fingerDown) break;  // only the first finger is the pointer
+                    fingerDown = true;
+                    finger = e.tfinger.fingerId;
+                    int pw = 1, ph = 1;
+                    SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+                    feed.down({e.tfinger.x * pw, e.tfinger.y * ph});
+                    break;
+                }
+                case SDL_FINGERMOTION:
+                    if (fingerDown && e.tfinger.fingerId == finger) {
+                        int pw = 1, ph = 1;
+                        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+                        feed.moveTo({e.tfinger.x * pw, e.tfinger.y * ph});
+                    }
+                    break;
+                case SDL_FINGERUP:
+                    if (fingerDown && e.tfinger.fingerId == finger) {
+                        fingerDown = false;
+                        feed.up();
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                        e.key.keysym.sym == SDLK_AC_BACK)
+                        feed.back();
+                    if (e.key.keysym.sym == SDLK_F11) {
+                        fullscreen = !fullscreen;
+                        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    }
+                    break;
+                default: break;
+            }
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last = now;
+        if (paused) {
+            owed = 0.0;  // a phone app in the background stands still and does not catch up
+            SDL_Delay(50);
+            continue;
+        }
+        owed = std::min(owed + elapsed, kStep * kMaxStepsPerFrame);
+        int pw = 1, ph = 1;
+        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+        world.system().setScreenSize({static_cast<float>(pw), static_cast<float>(ph)});
+        while (owed >= kStep && !world.system().quitRequested()) {
+            owed -= kStep;
+            recorder.frame(feed.take(world), world);
+            world.step(static_cast<float>(kStep));
+        }
+        SDL_ShowCursor(world.input().cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+        renderer.draw(world, {static_cast<float>(pw), static_cast<float>(ph)});
+        SDL_RenderPresent(sdlRenderer);
+    }
+    world.audio().setBackend(nullptr);
+    atlas.unload();
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    return 0;
+}
+
+bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, std::string& error) {
+    const int w = std::max(16, static_cast<int>(size.x));
+    const int h = std::max(16, static_cast<int>(size.y));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = std::string("cannot make a picture: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+    const auto log = [&world](const std::string& line) { world.log().write(line); };
+    bool ok = false;
+    {
+        FontSet fonts({}, log);
+        Atlas atlas(fonts);
+        atlas.bake(world.resources());
+        atlas.upload(sdlRenderer);
+        Renderer renderer(sdlRenderer, atlas, fonts);
+        const engine::Vec2 before = world.system().screenSize();
+        world.system().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        renderer.draw(world, {static_cast<float>(w), static_cast<float>(h)});
+        SDL_RenderPresent(sdlRenderer);
+        world.system().setScreenSize(before);
+        ok = IMG_SavePNG(surface, file.c_str()) == 0;
+        if (!ok) error = "cannot write " + file + ": " + SDL_GetError();
+        atlas.unload();
+    }
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace desktop

@@ -1,0 +1,34 @@
+// DesktopRuntime: the game in a window. Fixed steps of 1/60 s taken from the clock (at most six
+// per drawn frame), vsync, mouse and touch as one pointer, Escape/Backspace/back as the back key,
+// F11 for full screen, pause while minimised or hidden. Can record the session as a play script.
+#pragma once
+
+#include <string>
+
+#include "platform/Math.h"
+
+namespace engine {
+class World;
+}
+
+namespace desktop {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string recordFile;    ///< write the player's input as a play script here ("" for none)
+    std::string recordHeader;  ///< the options to replay with, written as the script's "# args:" line
+};
+
+/// Whether a window can be opened here (a display, or a video driver that needs none).
+bool displayAvailable();
+
+/// Runs the game until the window closes or the game quits. Returns the process exit code.
+int runWindow(engine::World& world, const WindowOptions& options);
+
+/// Plays nothing: draws the world as it stands into a PNG of `size` pixels, off screen.
+/// Returns false (with a one-line message in `error`) when the file cannot be written.
+bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, std::string& error);
+
+}  // namespace desktop

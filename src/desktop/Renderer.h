@@ -1,0 +1,57 @@
+// Renderer: draws what the world holds (sprites in sorting order, then UI in tree order, then
+// particle bursts) through one SDL_Renderer, letterboxed at the main camera's aspect ratio.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "platform/Math.h"
+
+namespace engine {
+class Object;
+class World;
+}  // namespace engine
+
+namespace desktop {
+
+class Atlas;
+class FontSet;
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer* renderer, Atlas& atlas, FontSet& fonts);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws one frame of `world` into the renderer's current target of `outputSize` pixels.
+    void draw(const engine::World& world, engine::Vec2 outputSize);
+    /// Forgets cached label textures (call when many labels changed, e.g. after a scene load).
+    void trimTextCache();
+
+private:
+    struct Frame;
+    void drawSprite(const Frame& f, const engine::Object& o);
+    void drawImage(const Frame& f, const engine::Object& o);
+    void drawText(const Frame& f, const engine::Object& o);
+    void drawParticles(const Frame& f, const engine::Object& o);
+    void drawPicture(const std::string& path, SDL_FRect dst, engine::Color color, float fill, int fillMethod);
+    SDL_Texture* textTexture(const std::string& text, int pointSize, bool bold, int& w, int& h);
+    SDL_Texture* glyphTexture(const std::string& glyph, int& w, int& h);
+
+    SDL_Renderer* renderer_;
+    Atlas& atlas_;
+    FontSet& fonts_;
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, Cached> texts_;
+    std::unordered_map<std::string, Cached> glyphs_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,58 @@
+#include "desktop/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace desktop {
+
+SdlAudio::SdlAudio(const engine::Resources& resources, SoundBank::LogFn log) : bank_(log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(SoundBank::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (log) log(std::string("no sound: ") + SDL_GetError());
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(32);
+    bank_.load(resources);
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    bank_.unload();
+    Mix_CloseAudio();
+}
+
+void SdlAudio::play(const std::string& clip, float volume, bool loop, const void* voice) {
+    if (!open_) return;
+    Mix_Chunk* chunk = bank_.find(clip);
+    if (!chunk) return;
+    if (voice) stop(voice);
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) return;
+    Mix_Volume(channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * volume)));
+    if (voice) voices_[voice] = channel;
+}
+
+void SdlAudio::stop(const void* voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    if (open_) Mix_HaltChannel(it->second);
+    voices_.erase(it);
+}
+
+void SdlAudio::setMasterVolume(float volume) {
+    master_ = volume;
+    if (!open_) return;
+    // Channels keep their own level; the master scales the mixer's output.
+    Mix_MasterVolume(static_cast<int>(std::lround(MIX_MAX_VOLUME * volume)));
+}
+
+void SdlAudio::setPaused(bool paused) {
+    if (!open_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+}  // namespace desktop
