@@ -31,10 +31,12 @@ struct Command {
 
 class Recorder {
 public:
-    Recorder(const std::string& file, const std::string& header) {
+    Recorder(const std::string& file, const std::string& header, const std::vector<std::pair<std::string, int>>& prefs) {
         if (file.empty()) return;
         out_.open(file);
-        if (out_) out_ << "# args: " << header << "\n";
+        if (!out_) return;
+        out_ << "# args: " << header << "\n";
+        for (const auto& [key, value] : prefs) out_ << "pref \"" << key << "\" " << value << "\n";
     }
     void frame(const std::optional<Command>& c, engine::World& world) {
         if (!out_) return;
@@ -134,7 +136,7 @@ int runWindow(engine::World& world, const WindowOptions& options) {
     world.system().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
     PointerFeed feed;
-    Recorder recorder(options.recordFile, options.recordHeader);
+    Recorder recorder(options.recordFile, options.recordHeader, options.recordPrefs);
     bool running = true, paused = false, fullscreen = options.fullscreen;
     SDL_FingerID finger = 0;
     bool fingerDown = false;

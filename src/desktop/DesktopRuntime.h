@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -19,6 +21,7 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string recordFile;    ///< write the player's input as a play script here ("" for none)
     std::string recordHeader;  ///< the options to replay with, written as the script's "# args:" line
+    std::vector<std::pair<std::string, int>> recordPrefs;  ///< the store at the start, as leading pref lines
 };
 
 /// Whether a window can be opened here (a display, or a video driver that needs none).

@@ -127,6 +127,13 @@ void Component::runInvokes(double now, std::uint64_t frame) {
     std::erase_if(invokes_, [](const Delayed& d) { return d.cancelled; });
 }
 
+void Component::destroyNow() {
+    if (!alive() || destroying_) return;
+    destroying_ = true;
+    onDestroy();
+    markDestroyed();
+}
+
 void Component::markDestroyed() {
     if (!*life_) return;
     *life_ = false;

@@ -89,12 +89,15 @@ private:
     void runSequences(double now, std::uint64_t frame);
     void runInvokes(double now, std::uint64_t frame);
     void markDestroyed();
+    /// onDestroy, then dead; once only, even if onDestroy destroys this component again.
+    void destroyNow();
 
     Object* object_ = nullptr;
     LifeToken life_ = std::make_shared<bool>(true);
     bool enabled_ = true;
     bool started_ = false;
     bool awoken_ = false;
+    bool destroying_ = false;
     std::vector<Running> sequences_;
     std::vector<Delayed> invokes_;
     SequenceId nextSequence_ = 1;

@@ -33,8 +33,12 @@ inline Vec3 scaled(Vec3 a, Vec3 s) { return {a.x * s.x, a.y * s.y, a.z * s.z}; }
 /// Distance in the x-y plane, ignoring z.
 inline float distanceXY(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+// Exact at both ends (a + (b - a) alone can miss b by a rounding step): a finished tween lands on its
+// target, and an axis that does not change stays exactly where it was.
+inline float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)};
+}
 
 struct Color {
     float r = 1.0f;

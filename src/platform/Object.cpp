@@ -88,10 +88,6 @@ void Object::adopt(std::unique_ptr<Component> component) {
     }
 }
 
-void Object::removeComponent(Component& component) {
-    if (!component.alive()) return;
-    component.onDestroy();
-    component.markDestroyed();
-}
+void Object::removeComponent(Component& component) { component.destroyNow(); }
 
 }  // namespace engine

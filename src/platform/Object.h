@@ -106,6 +106,7 @@ private:
     bool template_ = false;
     bool persistent_ = false;
     bool pendingDestroy_ = false;
+    bool dying_ = false;  ///< its onDestroy calls are running
     std::uint64_t serial_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;

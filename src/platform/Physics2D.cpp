@@ -23,19 +23,11 @@ struct Body {
     Vec3 placed{};  ///< where the body was last put or left; a different position means the game moved it
 };
 
-struct Contact {
-    Ref<Object> a, b;
-    Ref<Collider2D> ca, cb;
-};
-
-class Listener : public b2ContactListener {
-public:
-    std::vector<Contact> begun;
-    void BeginContact(b2Contact* contact) override {
-        auto* a = reinterpret_cast<Collider2D*>(contact->GetFixtureA()->GetUserData().pointer);
-        auto* b = reinterpret_cast<Collider2D*>(contact->GetFixtureB()->GetUserData().pointer);
-        if (!a || !b || !a->alive() || !b->alive()) return;
-        begun.push_back({Ref<Object>(a->object()), Ref<Object>(b->object()), Ref<Collider2D>(a), Ref<Collider2D>(b)});
+/// Two colliders that touch.
+struct Touch {
+    Ref<Collider2D> a, b;
+    bool same(const Collider2D* x, const Collider2D* y) const {
+        return (a.get() == x && b.get() == y) || (a.get() == y && b.get() == x);
     }
 };
 
@@ -43,10 +35,12 @@ public:
 
 struct Physics2D::Impl {
     b2World world{b2Vec2(0.0f, -9.81f)};
-    Listener listener;
     std::unordered_map<Object*, Body> bodies;
+    /// The pairs touching after the last step. Box2D makes a body's contacts anew whenever its fixtures
+    /// are rebuilt (a collider added, a shape or scale changed), so a contact begins when its pair was
+    /// not touching before, not when Box2D says so.
+    std::vector<Touch> touching;
 
-    Impl() { world.SetContactListener(&listener); }
     ~Impl() {
         for (auto& [o, b] : bodies) world.DestroyBody(b.body);
     }
@@ -63,7 +57,7 @@ void Physics2D::setGravity(Vec2 g) {
 void Physics2D::clear() {
     for (auto& [o, b] : impl_->bodies) impl_->world.DestroyBody(b.body);
     impl_->bodies.clear();
-    impl_->listener.begun.clear();
+    impl_->touching.clear();
     setGravity({0.0f, -9.81f});
 }
 
@@ -119,7 +113,9 @@ void Physics2D::step(float dt) {
     world_.visit([&](Object& o) {
         if (!o.activeInHierarchy()) return;
         const auto colliders = activeColliders(o);
-        if (colliders.empty()) return;
+        const Rigidbody2D* rb = o.getComponent<Rigidbody2D>();
+        const bool falls = rb && rb->enabled() && rb->type() == Rigidbody2D::Type::Dynamic;
+        if (colliders.empty() && !falls) return;  // a falling body needs no collider
         seen[&o] = true;
         auto [it, fresh] = bodies.try_emplace(&o);
         Body& body = it->second;
@@ -134,8 +130,14 @@ void Physics2D::step(float dt) {
         }
         const Vec3 scale = o.lossyScale();
         if (!sameShapes(body, colliders, scale)) buildFixtures(body, colliders, scale);
-        const Rigidbody2D* rb = o.getComponent<Rigidbody2D>();
-        const bool falls = rb && rb->enabled() && rb->type() == Rigidbody2D::Type::Dynamic;
+        if (body.body->GetMass() <= 0.0f) {
+            // Without fixtures Box2D leaves the mass at 0, and gravity moves nothing of no mass.
+            b2MassData unit;
+            unit.mass = 1.0f;
+            unit.center.SetZero();
+            unit.I = 0.0f;
+            body.body->SetMassData(&unit);
+        }
         body.body->SetGravityScale(falls ? rb->gravityScale() : 0.0f);
         if (!(body.placed == pos)) {
             body.body->SetTransform(b2Vec2(pos.x, pos.y), 0.0f);
@@ -167,10 +169,21 @@ void Physics2D::step(float dt) {
     }
 
     // Trigger contacts, reported to both objects once the step is over.
-    const auto begun = std::move(impl_->listener.begun);
-    impl_->listener.begun.clear();
-    for (const Contact& c : begun) {
-        if (!c.ca || !c.cb || !(c.ca->isTrigger() || c.cb->isTrigger())) continue;
+    std::vector<Touch> now, begun;
+    for (b2Contact* contact = impl_->world.GetContactList(); contact; contact = contact->GetNext()) {
+        if (!contact->IsTouching()) continue;
+        auto* a = reinterpret_cast<Collider2D*>(contact->GetFixtureA()->GetUserData().pointer);
+        auto* b = reinterpret_cast<Collider2D*>(contact->GetFixtureB()->GetUserData().pointer);
+        if (!a || !b || !a->alive() || !b->alive()) continue;
+        now.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b)});
+        const auto& before = impl_->touching;
+        if (std::none_of(before.begin(), before.end(), [&](const Touch& t) { return t.same(a, b); }))
+            begun.push_back(now.back());
+    }
+    impl_->touching = std::move(now);
+    for (const Touch& c : begun) {
+        if (!c.a || !c.b || !(c.a->isTrigger() || c.b->isTrigger())) continue;
+        const Ref<Object> objectA(c.a->object()), objectB(c.b->object());
         const auto report = [](const Ref<Object>& self, const Ref<Object>& other) {
             if (!self || !other) return;
             std::vector<Component*> list;
@@ -178,8 +191,8 @@ void Physics2D::step(float dt) {
             for (Component* comp : list)
                 if (other && comp->isActiveAndEnabled()) comp->onTriggerEnter(*other);
         };
-        report(c.a, c.b);
-        report(c.b, c.a);
+        report(objectA, objectB);
+        report(objectB, objectA);
     }
 }
 

@@ -41,6 +41,12 @@ Tween& Tween::loops(int count) {
 }
 Tween& Tween::onComplete(std::function<void()> action) {
     onComplete_ = std::move(action);
+    owner_.reset();
+    return *this;
+}
+Tween& Tween::onComplete(const Component& owner, std::function<void()> action) {
+    onComplete_ = std::move(action);
+    owner_ = owner.lifeToken();
     return *this;
 }
 
@@ -91,7 +97,7 @@ bool Tween::advance(float dt) {
         if (loops_ >= 0 && loopsDone_ >= loops_) {
             apply_(eased(1.0f));
             finished_ = true;
-            if (onComplete_ && *target_) onComplete_();
+            if (onComplete_ && *target_ && (!owner_ || *owner_)) onComplete_();
             return false;
         }
         if (duration_ <= 0.0f) {  // an endless loop of nothing to do: stop at the end

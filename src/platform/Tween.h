@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Component;
 class Object;
 class SpriteRenderer;
 class Image;
@@ -34,6 +35,9 @@ public:
     /// Repeat `count` times (-1: without end); each repetition starts again from the start value.
     Tween& loops(int count);
     Tween& onComplete(std::function<void()> action);
+    /// As above, for an action that works on `owner` (a component other than the target's): it runs
+    /// only if `owner` still lives when the tween completes.
+    Tween& onComplete(const Component& owner, std::function<void()> action);
 
     void kill() { killed_ = true; }
     bool done() const { return killed_ || finished_; }
@@ -66,6 +70,7 @@ private:
     Apply apply_;
     Distance distance_;
     std::function<void()> onComplete_;
+    std::shared_ptr<const bool> owner_;
 };
 
 namespace tween {

@@ -15,9 +15,9 @@ World::World(std::uint64_t seed) : random_(seed), physics_(std::make_unique<Phys
 
 World::~World() {
     // Components' onDestroy may look around the world: give them a whole world to look at,
-    // then release everything.
-    for (auto& o : objects_)
-        if (o->alive()) kill(*o);
+    // then release everything. An onDestroy may create objects, so walk by index.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i]->alive()) kill(*objects_[i]);
     tweens_.clear();
     graveyard_.clear();
     objects_.clear();
@@ -46,18 +46,20 @@ void World::loadSceneNow(int index) {
     awakeNow_ = false;
     scenes_[index](*this);
     awakeNow_ = true;
-    // Awake the whole scene at once, so every awake() can find every object of its scene.
-    std::vector<Object*> order;
-    for (Object* root : roots_)
-        if (!root->persistent()) order.push_back(root);
+    // Awake the whole scene at once, so every awake() can find every object of its scene. Objects the
+    // scene made persistent awake too; those kept from earlier scenes have awoken already.
+    const std::vector<Object*> order = roots_;
     for (Object* root : order)
         if (root->alive()) awakeTree(*root);
     log_.write("scene " + std::to_string(index) + " loaded");
 }
 
 void World::unloadScene() {
-    for (auto& o : objects_)
-        if (o->alive() && !o->persistent() && !o->parent_) kill(*o);
+    // By index: an onDestroy may create objects, which belong to the scene going away too.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        Object& o = *objects_[i];
+        if (o.alive() && !o.persistent() && !o.parent_) kill(o);
+    }
     sweep();
     physics_->clear();
 }
@@ -151,20 +153,30 @@ void World::destroy(Object& object, float delay) {
 void World::destroyImmediate(Object& object) { kill(object); }
 
 void World::kill(Object& object) {
-    if (!object.alive()) return;
+    // An onDestroy may destroy this object again, add components or hang new children on it.
+    if (!object.alive() || object.dying_) return;
+    object.dying_ = true;
     // Children first, so a component's onDestroy still sees its parent.
-    const std::vector<Object*> children = object.children_;
-    for (Object* child : children) kill(*child);
-    for (auto& c : object.components_) {
-        if (!c->alive()) continue;
-        c->onDestroy();
-        c->markDestroyed();
-    }
+    killChildren(object);
+    for (std::size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->destroyNow();
+    killChildren(object);
     *object.life_ = false;
     if (object.parent_ && object.parent_->alive()) {
         object.detachFromParent();
     } else if (!object.parent_) {
         std::erase(roots_, &object);
+    }
+}
+
+void World::killChildren(Object& object) {
+    for (bool more = true; more;) {
+        more = false;
+        const std::vector<Object*> children = object.children_;
+        for (Object* child : children) {
+            if (!child->alive() || child->dying_) continue;
+            kill(*child);
+            more = true;
+        }
     }
 }
 
@@ -253,10 +265,11 @@ Vec3 World::pointerWorld(float depth) const { return screenToWorld(input_.pointe
 // --- Drawing order and UI hits -------------------------------------------------------------
 
 std::vector<Object*> World::drawList() const {
-    std::vector<Object*> sprites, ui, particles;
+    std::vector<Object*> sprites, ui, particles, overlay;
     visit([&](Object& o) {
         if (!o.activeInHierarchy()) return;
-        if (auto* s = o.getComponent<SpriteRenderer>(); s && s->enabled()) sprites.push_back(&o);
+        if (auto* s = o.getComponent<SpriteRenderer>(); s && s->enabled())
+            (s->sortingOrder() >= kOverlaySortingOrder ? overlay : sprites).push_back(&o);
         if (auto* i = o.getComponent<Image>(); i && i->enabled()) ui.push_back(&o);
         else if (auto* t = o.getComponent<Text>(); t && t->enabled()) ui.push_back(&o);
         if (auto* p = o.getComponent<ParticleSystem>(); p && p->enabled()) particles.push_back(&o);
@@ -266,6 +279,10 @@ std::vector<Object*> World::drawList() const {
     });
     sprites.insert(sprites.end(), ui.begin(), ui.end());
     sprites.insert(sprites.end(), particles.begin(), particles.end());
+    std::stable_sort(overlay.begin(), overlay.end(), [](Object* a, Object* b) {
+        return a->getComponent<SpriteRenderer>()->sortingOrder() < b->getComponent<SpriteRenderer>()->sortingOrder();
+    });
+    sprites.insert(sprites.end(), overlay.begin(), overlay.end());
     return sprites;
 }
 
@@ -308,13 +325,15 @@ void World::step(float dt) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
 
+    // Tweens made during this frame wait for the next one: this frame's time passed before they existed.
+    const std::size_t tweensBefore = tweens_.size();
     ads_.deliverPending();
     input_.beginFrame();
     runFixedSteps();
     runPointer();
     runUpdates();
     runSequences();
-    runTweens();
+    runTweens(tweensBefore);
     endFrame();
 }
 
@@ -398,8 +417,7 @@ Tween& addTween(World& world, std::unique_ptr<Tween> tween) {
     return *world.tweens_.back();
 }
 
-void World::runTweens() {
-    const std::size_t count = tweens_.size();
+void World::runTweens(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) tweens_[i]->advance(time_.deltaTime);
     std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->done(); });
 }
@@ -408,10 +426,13 @@ void World::endFrame() {
     for (auto& d : timedDestroys_)
         if (d.target && time_.time >= d.dueAt) destroy(*d.target);
     std::erase_if(timedDestroys_, [&](const TimedDestroy& d) { return !d.target || d.target->pendingDestroy_; });
-    const auto pending = std::move(pendingDestroys_);
-    pendingDestroys_.clear();
-    for (const auto& ref : pending)
-        if (ref) kill(*ref);
+    // An onDestroy may destroy more: those go in this frame too.
+    while (!pendingDestroys_.empty()) {
+        const auto pending = std::move(pendingDestroys_);
+        pendingDestroys_.clear();
+        for (const auto& ref : pending)
+            if (ref) kill(*ref);
+    }
     sweep();
     if (pendingScene_) loadSceneNow(*pendingScene_);
 }

@@ -53,6 +53,9 @@ struct Time {
 
 using SceneBuilder = std::function<void(World&)>;
 
+/// Sprites at this sorting order or above are drawn over the UI.
+inline constexpr int kOverlaySortingOrder = 1000;
+
 class World {
 public:
     explicit World(std::uint64_t seed = 1);
@@ -136,8 +139,9 @@ public:
     /// The topmost UI element under a world point that takes pointer input, or nullptr.
     Object* uiHit(Vec2 point) const;
 
-    /// Every live, drawable object in draw order (sprites by sorting order, then UI in tree order).
-    /// The desktop renderer draws this list; tools use it to find what is on top.
+    /// Every live, drawable object in draw order: sprites by sorting order, then UI in tree order,
+    /// then particle bursts, then overlay sprites (sorting order kOverlaySortingOrder and above,
+    /// such as a pointing hand that must show over buttons). The desktop renderer draws this list.
     std::vector<Object*> drawList() const;
 
     /// Everything the engine itself created, for tests of its bookkeeping.
@@ -151,9 +155,10 @@ private:
     void runPointer();
     void runUpdates();
     void runSequences();
-    void runTweens();
+    void runTweens(std::size_t count);  ///< advances the first `count` tweens
     void endFrame();
     void kill(Object& object);
+    void killChildren(Object& object);
     void sweep();
     void unloadScene();
     void awakeTree(Object& root);

@@ -100,6 +100,6 @@ private:
     void seatInitialCustomers();
     void arrive(engine::Object& customer, bool initial, int place);
     void chooseDish(engine::Object& customer, int dish);
-    engine::Object& createDish(int dish);  ///< dish 0: the garbage dish
+    engine::Object* createDish(int dish);  ///< dish 0: the garbage dish; nullptr without a template
     void emptyTicket();
 };

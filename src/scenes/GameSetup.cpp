@@ -1,10 +1,26 @@
 #include "scenes/GameSetup.h"
 
+#include "frontend/BgSoundController.h"
 #include "frontend/BtnLevel.h"
+#include "frontend/MainMenu.h"
 #include "frontend/SelectionS.h"
+#include "minigames/MiniGame3.h"
+#include "minigames/MiniGame3Drag.h"
 #include "platform/Fields.h"
 #include "platform/World.h"
+#include "restaurant/GamePlay.h"
 #include "rules/GameManager.h"
+#include "scenes/ConveyorScene.h"
+#include "scenes/DragToSlotScene.h"
+#include "scenes/FrontendArt.h"
+#include "scenes/LevelSelectScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/MemoryCardsScene.h"
+#include "scenes/MiniGameArt.h"
+#include "scenes/RestaurantArt.h"
+#include "scenes/RestaurantScene.h"
+#include "scenes/RestaurantTemplates.h"
+#include "scenes/TutorialScene.h"
 
 namespace game {
 
@@ -16,12 +32,39 @@ void registerFields() {
     Fields::add("BtnLevel.TotleCustomer", &BtnLevel::TotleCustomer);
     Fields::add("SelectionS.MyBtnNumber", &SelectionS::MyBtnNumber);
     Fields::add("SelectionS.TimeNumber", &SelectionS::TimeNumber);
+    Fields::add("GamePlay.ButtonCounter", &GamePlay::ButtonCounter);
+    Fields::add("GamePlay.CollectedCoinsCount", &GamePlay::CollectedCoinsCount);
+    Fields::add("GamePlay.CustomerDone", &GamePlay::CustomerDone);
+    Fields::add("GamePlay.CustomerMiss", &GamePlay::CustomerMiss);
+    Fields::add("GamePlay.LessThenHalfBar", &GamePlay::LessThenHalfBar);
+    Fields::add("GamePlay.GraterThenHalfBar", &GamePlay::GraterThenHalfBar);
+    Fields::add("MainMenu.ExitIsOk", &MainMenu::ExitIsOk);
+    Fields::add("MiniGame3.fil", &MiniGame3::fil);
+    Fields::add("MiniGame3Drag.ChildNam", &MiniGame3Drag::ChildNam);
+    Fields::add("BgSoundController.instance", &BgSoundController::instance);
 }
 
-void install(engine::World& world) { (void)world; }
+void install(engine::World& world) {
+    addFrontendArt(world);
+    world.registerScene(0, buildMainMenu);
+    world.registerScene(1, buildLevelSelection);
+    addRestaurantArt(world);
+    restaurant::addCustomerArt(world);
+    addCommonSounds(world);
+    world.registerScene(2, buildRestaurant);
+    addMiniGameArt(world);
+    world.registerScene(3, buildMemoryCardsScene);
+    world.registerScene(4, buildDragToSlotScene);
+    world.registerScene(5, buildConveyorScene);
+    addTutorialArt(world);
+    world.registerScene(6, buildTutorial);
+}
 
-void createPersistentObjects(engine::World& world) { (void)world; }
+void createPersistentObjects(engine::World& world) {
+    addAdvertFacade(world);
+    addBackgroundMusic(world);
+}
 
-int firstScene() { return 1; }
+int firstScene() { return 0; }
 
 }  // namespace game

@@ -1,0 +1,172 @@
+// Benchmarks: the cost of a restaurant frame in its busiest state (headless and drawn), next to
+// a bare SDL loop drawing the same sprites; start-up to the first drawn frame; baking the atlas;
+// synthesising the music. Run: build/release/bench/saladbar_bench --benchmark_repetitions=5
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+#include <string>
+
+#include "desktop/Atlas.h"
+#include "desktop/FontSet.h"
+#include "desktop/Renderer.h"
+#include "desktop/SoundBank.h"
+#include "frontend/SelectionS.h"
+#include "platform/Image.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+#include "restaurant/GamePlay.h"
+#include "rules/Progress.h"
+#include "scenes/GameSetup.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void tap(engine::World& world, const char* name) {
+    engine::Object* o = world.find(name);
+    if (!o) return;
+    world.input().queuePointerDown(world.worldToScreen(o->position()));
+    world.input().queuePointerUp();
+    world.step(kFrame);
+    world.step(kFrame);
+}
+
+/// A level 17 shift some seconds in: four customers seated, blinking, bars shrinking, a dish
+/// of every kind riding the belt.
+std::unique_ptr<engine::World> busyRestaurant() {
+    auto world = std::make_unique<engine::World>(3);
+    game::registerFields();
+    game::install(*world);
+    game::createPersistentObjects(*world);
+    world->prefs().setInt(keys::level, 20);
+    world->prefs().setInt(keys::rate, 1);
+    SelectionS::recordChoice(*world, 17);
+    SelectionS::route(*world);
+    world->loadSceneNow(2);
+    for (int i = 0; i < 60; ++i) world->step(kFrame);
+    tap(*world, "ContinueBtn");
+    for (int i = 0; i < 8 * 60; ++i) world->step(kFrame);
+    return world;
+}
+
+void addDishes(engine::World& world) {
+    auto* gamePlay = world.find("GamePlay")->getComponent<GamePlay>();
+    for (int n = 0; n < 6; ++n) {
+        engine::Object& dish = world.instantiate(*gamePlay->MyDishGenerate, {-9.0f + 1.6f * n, -0.625f, 0});
+        dish.getComponent<engine::SpriteRenderer>()->setSprite("GamePlay/Salad Dishes/" + std::to_string(n + 1));
+    }
+}
+
+void BM_RestaurantFrameHeadless(benchmark::State& state) {
+    auto world = busyRestaurant();
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 240 == 0) {
+            state.PauseTiming();
+            addDishes(*world);
+            state.ResumeTiming();
+        }
+        world->step(kFrame);
+    }
+    state.counters["objects"] = static_cast<double>(world->liveObjectCount());
+}
+BENCHMARK(BM_RestaurantFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+struct Canvas {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~Canvas() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+void BM_RestaurantFrameDrawn(benchmark::State& state) {
+    auto world = busyRestaurant();
+    addDishes(*world);
+    world->step(kFrame);
+    Canvas canvas;
+    desktop::FontSet fonts;
+    desktop::Atlas atlas(fonts);
+    atlas.bake(world->resources());
+    atlas.upload(canvas.renderer);
+    desktop::Renderer renderer(canvas.renderer, atlas, fonts);
+    world->system().setScreenSize({1280, 720});
+    for (auto _ : state) renderer.draw(*world, {1280, 720});
+    state.counters["drawn"] = static_cast<double>(world->drawList().size());
+    atlas.unload();
+}
+BENCHMARK(BM_RestaurantFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+/// The floor: the same sprites, same textures and rectangles, straight through SDL.
+void BM_BareSdlSameSprites(benchmark::State& state) {
+    auto world = busyRestaurant();
+    addDishes(*world);
+    world->step(kFrame);
+    Canvas canvas;
+    desktop::FontSet fonts;
+    desktop::Atlas atlas(fonts);
+    atlas.bake(world->resources());
+    atlas.upload(canvas.renderer);
+    struct Quad {
+        SDL_Texture* texture;
+        SDL_Rect src;
+        SDL_FRect dst;
+    };
+    std::vector<Quad> quads;
+    world->system().setScreenSize({1280, 720});
+    for (const engine::Object* o : world->drawList()) {
+        std::string path;
+        engine::Bounds b{};
+        if (auto* s = o->getComponent<engine::SpriteRenderer>()) path = s->sprite(), b = s->bounds();
+        else if (auto* i = o->getComponent<engine::Image>()) path = i->sprite(), b = i->bounds();
+        const desktop::AtlasEntry* e = path.empty() ? nullptr : atlas.find(path);
+        if (!e) continue;
+        const engine::Vec2 tl = world->worldToScreen({b.min.x, b.max.y, 0});
+        const engine::Vec2 br = world->worldToScreen({b.max.x, b.min.y, 0});
+        quads.push_back({atlas.texture(e->page), e->rect, {tl.x, tl.y, br.x - tl.x, br.y - tl.y}});
+    }
+    for (auto _ : state) {
+        SDL_RenderClear(canvas.renderer);
+        for (const Quad& q : quads) SDL_RenderCopyF(canvas.renderer, q.texture, &q.src, &q.dst);
+    }
+    state.counters["drawn"] = static_cast<double>(quads.size());
+    atlas.unload();
+}
+BENCHMARK(BM_BareSdlSameSprites)->Unit(benchmark::kMicrosecond);
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::World world(1);
+        game::registerFields();
+        game::install(world);
+        game::createPersistentObjects(world);
+        world.loadSceneNow(game::firstScene());
+        world.step(kFrame);
+        Canvas canvas;
+        desktop::FontSet fonts;
+        desktop::Atlas atlas(fonts);
+        atlas.bake(world.resources());
+        atlas.upload(canvas.renderer);
+        desktop::Renderer renderer(canvas.renderer, atlas, fonts);
+        renderer.draw(world, {1280, 720});
+        atlas.unload();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SynthesizeMusicLoop(benchmark::State& state) {
+    desktop::SoundBank bank([](const std::string&) {});
+    engine::SoundDef music;
+    music.kind = engine::SoundDef::Kind::Music;
+    music.duration = 16.0f;
+    for (auto _ : state) benchmark::DoNotOptimize(bank.synthesize(music));
+}
+BENCHMARK(BM_SynthesizeMusicLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace

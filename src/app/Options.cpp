@@ -1,0 +1,181 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "app/Reading.h"
+#include "rules/LevelTable.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+using Outcome = engine::AdsSdk::Outcome;
+const std::map<std::string, Outcome> kOutcomes{
+    {"succeed", Outcome::Succeed}, {"fail", Outcome::Fail}, {"never", Outcome::Never}};
+
+CLI::Validator wholeNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::uint64_t value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error == std::errc{} && end == text.data() + text.size()) return {};
+            return "'" + text + "' is not a whole number 0 or more";
+        },
+        "");
+}
+
+CLI::Validator positiveSeconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (const auto n = parseNumber(text); n && *n > 0) return {};
+            return "'" + text + "' is not a number of seconds above 0";
+        },
+        "");
+}
+
+CLI::Validator levelNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            int value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error == std::errc{} && end == text.data() + text.size() && LevelTable::row(value)) return {};
+            return "'" + text + "' is not a level (1 to " + std::to_string(LevelTable::levelCount) + ")";
+        },
+        "");
+}
+
+}  // namespace
+
+engine::AdsSdk::Outcome Options::adsOutcome() const {
+    if (ads) return *ads;
+    return runtime == Runtime::Window ? Outcome::Succeed : Outcome::Never;
+}
+
+std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::ostream& out,
+                                        std::ostream& err) {
+    Options options;
+    CLI::App app{"saladbar: a restaurant game for children.", "saladbar"};
+    app.set_version_flag("--version", std::string("saladbar ") + SALADBAR_VERSION);
+
+    bool headless = false;
+    app.add_flag("--headless", headless,
+                 "Run without a window, frame by frame, as fast as the machine allows");
+    app.add_option("--script", options.script, "Play script to run")
+        ->type_name("FILE")
+        ->check(CLI::Validator(CLI::ExistingFile).description(""));
+    app.add_option("--seed", options.seed, "Seed of every random draw (default 1)")
+        ->type_name("N")
+        ->check(wholeNumber());
+    app.add_option("--prefs", options.prefs, "Preference store file (default: an empty store in memory)")
+        ->type_name("FILE");
+    auto* level =
+        app.add_option("--level", options.level, "Start level N as if it were chosen in the level selection")
+            ->type_name("N")
+            ->check(levelNumber());
+    app.add_option("--scene", options.scene, "Open scene K first")->type_name("K")->excludes(level);
+    app.add_flag("--offline", options.offline, "The internet is not reachable");
+    app.add_option_function<std::string>(
+           "--ads", [&options](const std::string& answer) { options.ads = kOutcomes.at(answer); },
+           "How adverts answer: succeed, fail or never (default: never without a window)")
+        ->type_name("ANSWER")
+        ->check(CLI::IsMember({"succeed", "fail", "never"}));
+    app.add_option("--dt", options.dt, "Seconds a headless frame lasts (default 1/60)")
+        ->type_name("S")
+        ->check(positiveSeconds());
+    bool bot = false, monkey = false;
+    auto* botFlag = app.add_flag("--bot", bot, "Headless: a bot plays the first scene through the pointer");
+    app.add_flag("--monkey", monkey, "Headless: random taps, drags and back keys, checking the game after every frame")
+        ->excludes(botFlag);
+    app.add_option("--pace", options.pace, "Bot: game seconds between two actions (default 0.6)")
+        ->type_name("S")
+        ->check(positiveSeconds());
+    app.add_option("--reaction", options.reaction, "Bot: game seconds to notice something new (default 0.4)")
+        ->type_name("S")
+        ->check(positiveSeconds());
+    std::string levels;
+    app.add_option("--levels", levels, "Bot: play levels A to B, each --runs times, and print a table")
+        ->type_name("A-B")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int a = 0, b = 0;
+                if (std::sscanf(text.c_str(), "%d-%d", &a, &b) == 2 && LevelTable::row(a) && LevelTable::row(b) &&
+                    a <= b)
+                    return {};
+                return "'" + text + "' is not a range of levels like 1-20";
+            },
+            ""));
+    app.add_option("--runs", options.runs, "Bot: runs a level with --levels (default 1)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000).description(""));
+    app.add_option("--minutes", options.minutes, "Monkey: game minutes to play (default 10)")
+        ->type_name("M")
+        ->check(positiveSeconds());
+    app.add_flag("--dump", options.dump, "Print every object's state as JSON lines at the end");
+    app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 toggles)");
+    app.add_option("--record", options.record, "Write the session's taps, drags and keys as a play script")
+        ->type_name("FILE");
+    auto* shot = app.add_option("--screenshot", options.screenshot,
+                                "Play the scene without a window and write a PNG of what a player sees")
+                     ->type_name("FILE.png");
+    app.add_option("--at", options.at, "Game seconds to play before the screenshot (default: the script's end)")
+        ->type_name("SECONDS")
+        ->check(positiveSeconds())
+        ->needs(shot);
+    std::string size;
+    app.add_option("--size", size, "Window or screenshot size (default 1280x720)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int w = 0, h = 0;
+                char x = 0;
+                if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 16 &&
+                    h >= 16 && w <= 8192 && h <= 8192)
+                    return {};
+                return "'" + text + "' is not a size like 1280x720";
+            },
+            ""));
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& version) {
+        out << version.what() << '\n';
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        std::string message = error.what();
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        err << "saladbar: " << message << '\n';
+        return kUsageError;
+    }
+    if (headless && options.screenshot) {
+        err << "saladbar: --headless and --screenshot are two runtimes; choose one\n";
+        return kUsageError;
+    }
+    if ((bot || monkey) && options.screenshot) {
+        err << "saladbar: --bot and --monkey run headless, not with --screenshot\n";
+        return kUsageError;
+    }
+    if (!levels.empty()) {
+        int a = 0, b = 0;
+        std::sscanf(levels.c_str(), "%d-%d", &a, &b);
+        options.levels = std::pair{a, b};
+    }
+    if (!size.empty()) std::sscanf(size.c_str(), "%d%*c%d", &options.width, &options.height);
+    if (headless) options.runtime = Options::Runtime::Headless;
+    if (options.screenshot) options.runtime = Options::Runtime::Screenshot;
+    if (bot) options.runtime = Options::Runtime::Bot;
+    if (monkey) options.runtime = Options::Runtime::Monkey;
+    return options;
+}
+
+}  // namespace app

@@ -1,0 +1,62 @@
+#include "app/Session.h"
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+#include "frontend/SelectionS.h"
+#include "scenes/GameSetup.h"
+
+namespace app {
+
+namespace {
+constexpr int kUsageError = 2;
+}
+
+std::variant<Script, int> Session::readScript(const Options& options, std::ostream& err) {
+    if (!options.script) return Script{};
+    std::ifstream file(*options.script, std::ios::binary);
+    const std::string text = file ? std::string(std::istreambuf_iterator<char>(file), {}) : std::string();
+    if (!file.is_open() || file.bad()) {
+        err << "saladbar: cannot read the script " << options.script->string() << '\n';
+        return kUsageError;
+    }
+    auto parsed = Script::parse(text);
+    if (auto* error = std::get_if<ScriptError>(&parsed)) {
+        err << error->message() << '\n';
+        return kUsageError;
+    }
+    return std::get<Script>(std::move(parsed));
+}
+
+Session::Session(const Options& options, Script script, std::ostream& out)
+    : world_(options.seed), runner_(world_, std::move(script), options.dt, out) {
+    // The store and the device come first: the persistent objects and the first scene read them
+    // as they wake.
+    if (options.prefs) world_.setPrefs(engine::Prefs(*options.prefs, &world_.log()));
+    runner_.applyLeadingPrefs();
+    world_.system().setInternetReachable(!options.offline);
+    world_.ads().setOutcome(options.adsOutcome());
+
+    game::registerFields();
+    game::install(world_);
+    game::createPersistentObjects(world_);
+    openFirstScene(options);
+}
+
+void Session::openFirstScene(const Options& options) {
+    if (options.scene) {
+        world_.loadSceneNow(*options.scene);
+        return;
+    }
+    if (options.level) {
+        SelectionS::recordChoice(world_, *options.level);
+        SelectionS::route(world_);
+        if (const auto routed = world_.pendingScene()) world_.loadSceneNow(*routed);
+        return;
+    }
+    world_.loadSceneNow(game::firstScene());
+}
+
+}  // namespace app

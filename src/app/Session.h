@@ -1,0 +1,39 @@
+// Session: the start-up every runtime shares, and the world it builds. In order: the store (with
+// the script's leading pref lines), the device settings, the game's catalog, scenes and
+// persistent objects, then the first scene: --scene, else the level --level routes to, else the
+// game's own first scene. The window, the screenshot and the headless driver all start here.
+#pragma once
+
+#include <iosfwd>
+#include <variant>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "platform/World.h"
+
+namespace app {
+
+class Session {
+public:
+    /// The script the options name (an empty one without --script), or the exit code after
+    /// printing why it cannot run: "line N: REASON" for a malformed script.
+    static std::variant<Script, int> readScript(const Options& options, std::ostream& err);
+
+    /// Builds the world and opens the first scene; nothing of the script has run but its leading prefs.
+    /// Checks, dumps and failures of the script go to `out`.
+    Session(const Options& options, Script script, std::ostream& out);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    engine::World& world() { return world_; }
+    ScriptRunner& script() { return runner_; }
+
+private:
+    void openFirstScene(const Options& options);
+
+    engine::World world_;
+    ScriptRunner runner_;
+};
+
+}  // namespace app

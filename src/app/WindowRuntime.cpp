@@ -1,0 +1,76 @@
+#include "app/WindowRuntime.h"
+
+#include <ostream>
+#include <sstream>
+
+#include "app/Session.h"
+#include "desktop/DesktopRuntime.h"
+
+namespace app {
+
+namespace {
+
+/// The options a recorded session replays with under the headless driver.
+std::string replayArguments(const Options& o) {
+    std::ostringstream args;
+    args << "--seed " << o.seed << " --ads " << (o.adsOutcome() == engine::AdsSdk::Outcome::Succeed ? "succeed"
+                                                 : o.adsOutcome() == engine::AdsSdk::Outcome::Fail  ? "fail"
+                                                                                                    : "never");
+    if (o.level) args << " --level " << *o.level;
+    if (o.scene) args << " --scene " << *o.scene;
+    if (o.offline) args << " --offline";
+    return args.str();
+}
+
+}  // namespace
+
+int WindowRuntime::run(Options options, std::ostream& out, std::ostream& err) {
+    if (!desktop::displayAvailable()) {
+        err << "saladbar: no display here; use --headless to play a script or --screenshot FILE.png for a picture\n";
+        return 1;
+    }
+    if (!options.prefs) options.prefs = engine::Prefs::defaultFile();
+    auto script = Session::readScript(options, err);
+    if (const int* exitCode = std::get_if<int>(&script)) return *exitCode;
+    Session session(options, std::get<Script>(std::move(script)), out);
+
+    desktop::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    if (options.record) {
+        window.recordFile = options.record->string();
+        window.recordHeader = replayArguments(options);
+        // The store as it stood, so the replay starts from the same progress.
+        for (const auto& [key, value] : session.world().prefs().values())
+            window.recordPrefs.emplace_back(key, value);
+    }
+    return desktop::runWindow(session.world(), window);
+}
+
+int ScreenshotRuntime::run(const Options& options, std::ostream& out, std::ostream& err) {
+    auto script = Session::readScript(options, err);
+    if (const int* exitCode = std::get_if<int>(&script)) return *exitCode;
+    Session session(options, std::get<Script>(std::move(script)), out);
+    engine::World& world = session.world();
+    world.system().setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    ScriptRunner& runner = session.script();
+    if (options.at) {
+        const double until = world.time().unscaledTime + *options.at;
+        while (world.time().unscaledTime + 1e-9 < until && !world.system().quitRequested()) {
+            if (!runner.finished()) runner.stepFrame();
+            else world.step(options.dt);
+        }
+    } else {
+        runner.run();
+    }
+    std::string error;
+    if (!desktop::saveScreenshot(world, options.screenshot->string(),
+                                 {static_cast<float>(options.width), static_cast<float>(options.height)}, error)) {
+        err << "saladbar: " << error << '\n';
+        return 1;
+    }
+    return runner.failed() == 0 ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#include "kitchen/BlinkEffect.h"
+
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+
+namespace {
+constexpr engine::Color kRedClear{1.0f, 0.5725f, 0.5725f, 0.0f};
+constexpr engine::Color kRed{1.0f, 0.5725f, 0.5725f, 1.0f};
+}  // namespace
+
+void BlinkEffect::awake() {
+    white_ = startSequence(blinkEffect());
+}
+
+engine::Sequence BlinkEffect::blinkEffect() {
+    paint(engine::colors::clear);
+    time = world().random().range(0.0f, 1.0f);
+    co_await engine::wait(time);
+    paint(engine::colors::white);
+    time = world().random().range(0.0f, 1.0f);
+    co_await engine::wait(time);
+    white_ = startSequence(blinkEffect());
+}
+
+engine::Sequence BlinkEffect::RedBlinkCall() {
+    stopSequence(white_);
+    co_await engine::wait(0.1f);
+    paint(kRedClear);
+    startSequence(blinkEffectRed());
+}
+
+engine::Sequence BlinkEffect::blinkEffectRed() {
+    paint(kRedClear);
+    co_await engine::wait(world().random().range(2.0f, 3.0f));
+    paint(kRed);
+    co_await engine::wait(world().random().range(2.0f, 3.0f));
+    startSequence(blinkEffectRed());
+}
+
+void BlinkEffect::paint(engine::Color color) {
+    if (auto* sprite = object().getComponent<engine::SpriteRenderer>()) sprite->setColor(color);
+}

@@ -1,0 +1,24 @@
+// BlinkEffect: a customer's blink overlay. It twinkles white while the customer waits and, once
+// patience runs low, switches for good to a slow red blink.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+class BlinkEffect : public engine::Behaviour<BlinkEffect> {
+public:
+    float time = 0.0f;  ///< the last random wait of the white blink
+
+    void awake() override;
+    /// One round of the white blink; each round starts the next.
+    engine::Sequence blinkEffect();
+    /// Stops the white blink and starts the red one.
+    engine::Sequence RedBlinkCall();
+    /// One round of the red blink; each round starts the next.
+    engine::Sequence blinkEffectRed();
+
+private:
+    void paint(engine::Color color);
+
+    engine::SequenceId white_ = 0;  ///< the round of the white blink now running
+};

@@ -1,0 +1,27 @@
+#include "kitchen/BlinkingEffect.h"
+
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+
+void BlinkingEffect::awake() {
+    startSequence(blinkEffect());
+}
+
+engine::Sequence BlinkingEffect::blinkEffect() {
+    // The tint is chosen once a round, so a change of ChangeClr shows from the next round on and
+    // never splits one blink into two colours.
+    const engine::Color tint =
+        ChangeClr ? engine::Color{1.0f, 0.5725f, 0.5725f, 1.0f} : engine::colors::white;
+    paint(tint, 0.0f);
+    time = world().random().range(0.0f, 1.0f);
+    co_await engine::wait(time);
+    paint(tint, 1.0f);
+    time = world().random().range(0.0f, 1.0f);
+    co_await engine::wait(time);
+    startSequence(blinkEffect());
+}
+
+void BlinkingEffect::paint(engine::Color tint, float alpha) {
+    tint.a = alpha;
+    if (auto* sprite = object().getComponent<engine::SpriteRenderer>()) sprite->setColor(tint);
+}

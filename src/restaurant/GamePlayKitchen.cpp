@@ -1,0 +1,165 @@
+// The ticket turned into dishes, the restock panel and the recipe book.
+#include <algorithm>
+
+#include "platform/Animator.h"
+#include "platform/Book.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "restaurant/GamePlay.h"
+#include "rules/LevelTable.h"
+#include "rules/Progress.h"
+
+namespace {
+
+constexpr int kIngredientCount = 12;
+constexpr int kDishCount = 10;
+const engine::Vec3 kBeltStart{-9.08f, -0.625f, 0.0f};
+
+void setPauseInteractable(engine::World& world, bool on) {
+    if (engine::Object* o = world.find("PauseBtn"))
+        if (auto* b = o->getComponent<engine::Button>()) b->setInteractable(on);
+}
+
+template <class T>
+T* componentOf(engine::World& world, const std::string& name) {
+    engine::Object* o = world.find(name);
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+// --- Dish creation ----------------------------------------------------------------------------
+
+void GamePlay::ChekElement() {
+    for (const std::string& code : OrderNumber) {
+        if (code == temp) ++orderCount;
+        temp = code;
+        if (orderCount > 1) SameElement = true;
+    }
+}
+
+void GamePlay::CreatBtn() {
+    StatusDone = false;
+    orderCount = 0;
+    SameElement = false;
+    ChekElement();
+
+    if (!OrderItemList.empty()) {
+        for (std::size_t i = 0; i < Food1.size(); ++i) {
+            const std::vector<std::string>& recipe = Food1[i];
+            Count = 0;
+            for (const std::string& code : recipe) {
+                // A code the recipe lists twice is satisfied by the same chosen one.
+                if (std::find(OrderNumber.begin(), OrderNumber.end(), code) == OrderNumber.end()) continue;
+                ++Count;
+                if (Count == static_cast<int>(recipe.size()) &&
+                    Count == static_cast<int>(OrderNumber.size())) {
+                    StatusDone = true;
+                    createDish(SameElement ? 0 : static_cast<int>(i) + 1);
+                }
+            }
+        }
+        // Judged by whatever the latest creation left in StatusDone when the delay runs out.
+        invoke([this] { WrongDish(); }, 0.5f);
+    }
+
+    Count = 0;
+    emptyTicket();
+}
+
+void GamePlay::WrongDish() {
+    if (!StatusDone) createDish(0);
+}
+
+engine::Object* GamePlay::createDish(int dish) {
+    if (!MyDishGenerate) {
+        world().log().write("GamePlay: no dish template in this scene; no dish made");
+        return nullptr;
+    }
+    engine::Object& made = world().instantiate(*MyDishGenerate, kBeltStart);
+    auto* sprite = made.getComponent<engine::SpriteRenderer>();
+    if (dish == 0) {
+        if (sprite) sprite->setSprite("GamePlay/Salad Dishes/Garbage");
+    } else {
+        if (sprite) sprite->setSprite(LevelTable::dishPicturePath(dish));
+        made.setTag("Salad" + std::to_string(dish));
+        made.setName("Dish" + std::to_string(dish));
+    }
+    temp_Dish = made;
+    return &made;
+}
+
+// --- The ticket -------------------------------------------------------------------------------
+
+void GamePlay::emptyTicket() {
+    OrderNumber.clear();
+    for (const ObjectRef& slot : OrderItemList)
+        if (slot)
+            if (auto* s = slot->getComponent<engine::SpriteRenderer>()) s->setColor(engine::colors::clear);
+    OrderItemList.clear();
+    ButtonCounter = 0;
+    for (int i = 1; i <= kIngredientCount; ++i)
+        if (auto* b = componentOf<engine::Button>(world(), "ItemBtn" + std::to_string(i)))
+            b->setEnabled(true);
+}
+
+// The stock the cleared ingredients took is not given back.
+void GamePlay::OrderRemove() {
+    emptyTicket();
+}
+
+// --- Restock panel ----------------------------------------------------------------------------
+
+void GamePlay::OpenOrderPanel() {
+    engine::World& w = world();
+    if (OrderPanel) OrderPanel->setActive(true);
+    setPauseInteractable(w, false);
+
+    // A restock costs 5 coins; with fewer, every restock button keeps the state it had.
+    if (CollectedCoinsCount > 4) {
+        for (int i = 1; i <= kIngredientCount; ++i) {
+            engine::Object* item = w.find("ItemBtn" + std::to_string(i));
+            engine::Object* stockLabel = item ? item->child(0) : nullptr;
+            auto* stock = stockLabel ? stockLabel->getComponent<engine::Text>() : nullptr;
+            if (!stock || stock->text() == "10") continue;
+            if (auto* b = componentOf<engine::Button>(w, "OrderItem" + std::to_string(i)))
+                b->setInteractable(true);
+        }
+    }
+    for (int i = 1; i <= kIngredientCount; ++i)
+        if (auto* a = componentOf<engine::Animator>(w, "OrderItem" + std::to_string(i))) a->setEnabled(false);
+}
+
+void GamePlay::CloseOrderPanel() {
+    if (OrderPanel) OrderPanel->setActive(false);
+    setPauseInteractable(world(), true);
+}
+
+// --- Recipe book ------------------------------------------------------------------------------
+
+void GamePlay::MenuBtn() {
+    engine::World& w = world();
+    if (Book) Book->setActive(true);
+    setPauseInteractable(w, false);
+
+    // Page k opens when dish k is in play: the first two from the start, then one every two levels.
+    const int highest = w.prefs().getInt(keys::level);
+    for (int k = 1; k <= kDishCount; ++k) {
+        const int opensAbove = std::max(0, 2 * (k - 2));
+        if (highest <= opensAbove) continue;
+        if (auto* lock = componentOf<engine::Image>(w, "Lock" + std::to_string(k)))
+            lock->setColor(engine::colors::clear);
+    }
+}
+
+void GamePlay::MenuClose() {
+    if (Book) Book->setActive(false);
+    setPauseInteractable(world(), true);
+}
+
+void GamePlay::PageCurrent(int page) {
+    if (auto* book = world().findComponent<engine::Book>()) book->setCurrentPage(page);
+}

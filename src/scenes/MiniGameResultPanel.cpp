@@ -1,0 +1,27 @@
+#include "scenes/MiniGameResultPanel.h"
+
+#include <string>
+
+#include "platform/ParticleSystem.h"
+#include "platform/World.h"
+#include "scenes/SceneKit.h"
+
+engine::Object& addMiniGameResultPanel(engine::World& world, engine::Component* owner,
+                                       std::function<void()> onNext) {
+    engine::Object& panel = kit::panel(world, "Final", "MiniGameUI/Shade", {0, 0, 0}, {17.8f, 10});
+    kit::image(world, "FinalBoard", "MiniGameUI/Board", {0, 0.8f, 0}, {9, 4.6f}, &panel);
+    kit::label(world, "LevelText", "", {0, 1.0f, 0}, 0.8f, &panel, {8, 1.2f});
+    // Low on the screen: below the cards of the memory game, whose taps are read under any panel.
+    kit::button(world, "NextBtn", "FinalUI/Next", {0, -3.3f, 0}, {1.8f, 1.2f}, owner, std::move(onNext),
+                &panel);
+
+    engine::Object& fanfare = world.create("Fanfare");
+    for (int n = 1; n <= 12; ++n)
+        kit::sound(world, "Task" + std::to_string(n), "Task" + std::to_string(n), &fanfare);
+    for (int m = 1; m <= 11; ++m)
+        kit::sound(world, "Front" + std::to_string(m), "Front" + std::to_string(m), &fanfare);
+    engine::Object& rainbow = world.create("Rainbow");
+    rainbow.setLocalPosition({0, 2.2f, 0});
+    rainbow.addComponent<engine::ParticleSystem>("\U0001F308", 24, 2.0f);
+    return panel;
+}

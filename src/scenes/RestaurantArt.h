@@ -1,0 +1,23 @@
+// RestaurantArt: the restaurant's pictures (counter, belt, ingredients, salads, buttons, panels)
+// and the sounds several scenes share: the reward fanfares "Task1".."Task12" and the cheers
+// "Front1".."Front11".
+#pragma once
+
+#include <string>
+
+namespace engine {
+class World;
+}
+
+/// Registers the restaurant's pictures.
+void addRestaurantArt(engine::World& world);
+/// Registers the shared sounds.
+void addCommonSounds(engine::World& world);
+
+namespace restaurantArt {
+inline constexpr int ingredientCount = 12;
+/// The code of ingredient k (1..12): "A".."L".
+std::string ingredientCode(int k);
+/// "GamePlay/Ingredients/" followed by the code of ingredient k.
+std::string ingredientPicture(int k);
+}  // namespace restaurantArt

@@ -1,0 +1,26 @@
+// The restaurant's templates and lively counter pieces, built for the restaurant scene.
+#pragma once
+
+#include <vector>
+
+namespace engine {
+class Object;
+class World;
+}  // namespace engine
+
+namespace restaurant {
+
+/// Customer templates (at least one), each with the node layout customer arrival expects:
+/// root sprite, child 0 usual look, 1 impatient look, 2 blink overlay, 3 order bubble (child 0
+/// dish picture, child 1 patience bar of size (1.0, 0.16)), 4 low-patience marker.
+std::vector<engine::Object*> makeCustomerTemplates(engine::World& world);
+/// The dish template: sprite, physics body, trigger area, belt mover and serving behaviour.
+engine::Object& makeDishTemplate(engine::World& world);
+/// The coin template: sprite and coin collection.
+engine::Object& makeCoinTemplate(engine::World& world);
+/// The end-of-belt zone "AllDestroy" beyond the last place, a sliding table and blinking lights.
+void addCounterLife(engine::World& world);
+/// Pictures and sounds of customers, coins, candies and the counter's lively pieces.
+void addCustomerArt(engine::World& world);
+
+}  // namespace restaurant

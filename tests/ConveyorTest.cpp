@@ -1,0 +1,363 @@
+// The conveyor sorting game as the program builds it (scene 5, reached by choosing level 7): the
+// belt and its items in time, correct and wrong drops against the progress value in single
+// precision, the win, and the tidying that keeps a long game from piling up objects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "frontend/SelectionS.h"
+#include "minigames/BeltMove.h"
+#include "minigames/ItemGenerate.h"
+#include "minigames/Items.h"
+#include "minigames/MiniGame3.h"
+#include "minigames/MiniGame3Drag.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "scenes/GameSetup.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class Conveyor : public ::testing::Test {
+protected:
+    engine::World world{7};
+    MiniGame3* game = nullptr;
+
+    void SetUp() override {
+        game::registerFields();
+        game::install(world);
+        game::createPersistentObjects(world);
+        SelectionS::recordChoice(world, 7);
+        SelectionS::route(world);
+        ASSERT_EQ(world.pendingScene(), std::optional<int>(5));
+        world.loadSceneNow(*world.pendingScene());
+        game = world.findComponent<MiniGame3>();
+        ASSERT_NE(game, nullptr);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.step(kDt);
+    }
+    void run(float seconds) { frames(static_cast<int>(seconds / kDt + 0.5f)); }
+    engine::Vec2 screen(engine::Vec2 p) { return world.worldToScreen({p.x, p.y, 0}); }
+
+    /// Taps the intro's button 0.5 s in; the press lands in the second frame of the tap, which is
+    /// where the game's clock starts for these tests.
+    void pressContinue() {
+        frames(31);
+        ASSERT_TRUE(game->Target->activeSelf());
+        world.input().queuePointerDown(
+            screen(world.find("ContinuBtn")->getComponent<engine::Image>()->bounds().center()));
+        frames(1);
+        world.input().queuePointerUp();
+        frames(1);
+        ASSERT_TRUE(game->BarStops);
+    }
+    /// Past the shuffle: belt and spawner run.
+    void begin() {
+        pressContinue();
+        run(1.0f);
+        ASSERT_TRUE(spawner().enabled());
+    }
+
+    ItemGenerate& spawner() { return *world.find("ItemGenerate")->getComponent<ItemGenerate>(); }
+    engine::Image& bar() { return *world.find("FillingBar")->getComponent<engine::Image>(); }
+    int played(const std::string& prefix) { return world.log().count("sound: " + prefix); }
+    int items() {
+        int n = 0;
+        world.visit(
+            [&](engine::Object& o) { n += o.name().rfind("Item", 0) == 0 && o.name() != "ItemGenerate"; });
+        return n;
+    }
+
+    /// A fresh item on the belt, now.
+    engine::Object& newItem() {
+        spawner().GenerateItem();
+        return *spawner().TempFruit;
+    }
+    engine::Object& bucketOf(engine::Object& item) {
+        return *item.getComponent<MiniGame3Drag>()->DetectObject;
+    }
+    engine::Object& otherBucket(engine::Object& item) {
+        const std::string own = bucketOf(item).name();
+        return *world.find(own == "Bucket1" ? "Bucket2" : "Bucket1");
+    }
+
+    /// Presses the item, drags it one frame's move, puts it exactly at `to` and releases it.
+    void drop(engine::Object& item, engine::Vec3 to) {
+        world.input().queuePointerDown(screen(item.position().xy()));
+        frames(1);
+        world.input().queuePointerMove(screen(to.xy()));
+        frames(1);
+        item.setPosition(to);
+        world.input().queuePointerUp();
+        frames(1);
+    }
+    void dropRight() {
+        engine::Object& item = newItem();
+        drop(item, bucketOf(item).position());
+    }
+    void dropWrong() {
+        engine::Object& item = newItem();
+        drop(item, otherBucket(item).position());
+    }
+    bool won() { return game->Final->activeSelf(); }
+};
+
+TEST_F(Conveyor, BeltAndItemsStartOnTime) {
+    const engine::Object& first = *world.find("Animation");
+    const float rest = first.position().x;
+    pressContinue();
+    run(0.85f);
+    EXPECT_EQ(first.position().x, rest) << "still while the buckets shuffle";
+    EXPECT_EQ(world.find("Belts(Clone)"), nullptr);
+    run(0.15f);
+    EXPECT_LT(first.position().x, rest);
+    ASSERT_NE(world.find("Belts(Clone)"), nullptr);
+    // The new piece is laid one piece length behind the first, so the belt has no gap.
+    EXPECT_NEAR(world.find("Belts(Clone)")->position().x - first.position().x, 9.5f, 0.02f);
+
+    run(0.88f);  // 1.88 s after the press
+    EXPECT_EQ(items(), 0);
+    run(0.07f);
+    ASSERT_EQ(items(), 1);
+    const engine::Object& item = *world.find("Item1");
+    EXPECT_EQ(item.parent()->name(), "ItemGenerate");
+    EXPECT_NEAR(item.position().x, 6.14f, 0.05f);
+    EXPECT_NEAR(item.position().y, 0.3072989f, 1e-5);
+    const std::string picture = item.getComponent<engine::SpriteRenderer>()->spriteName();
+    EXPECT_EQ(item.getComponent<MiniGame3Drag>()->DetectObject->name(), "Bucket" + picture);
+    EXPECT_TRUE(item.getComponent<MiniGame3Drag>()->stop);
+    EXPECT_EQ(item.getComponent<engine::Rigidbody2D>(), nullptr);
+    ASSERT_EQ(game->GeneratedItem.size(), 1u);
+    EXPECT_EQ(game->GeneratedItem[0].get(), &item);
+
+    for (int n = 2; n <= 4; ++n) {
+        run(1.9f);
+        EXPECT_EQ(items(), n - 1);
+        run(0.1f);
+        EXPECT_EQ(items(), n);
+        EXPECT_NE(world.find("Item" + std::to_string(n)), nullptr);
+    }
+}
+
+TEST_F(Conveyor, TenCorrectDropsWinHalfASecondAfterTheTenth) {
+    begin();
+    const auto before = world.prefs().values();
+    for (int i = 0; i < 10; ++i) dropRight();
+    EXPECT_EQ(MiniGame3::fil, 1.0000001f);
+    EXPECT_EQ(played("JumpSound"), 10);
+    engine::Object* dropped = MiniGame3Drag::ChildNam.get();
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->parent()->name().rfind("Bucket", 0), 0u);
+    EXPECT_EQ(dropped->getComponent<MiniGame3Drag>(), nullptr);
+    EXPECT_EQ(dropped->getComponent<engine::BoxCollider2D>(), nullptr);
+
+    const std::string riding = newItem().name();
+    run(0.45f);
+    EXPECT_FALSE(won());
+    run(0.1f);
+    ASSERT_TRUE(won());
+    EXPECT_EQ(bar().fillAmount(), 1.0f);
+    EXPECT_FALSE(game->BarStops);
+    EXPECT_EQ(world.log().count("Game Complete"), 0) << "this game ends without the log line";
+    EXPECT_EQ(played("Task"), 1);
+    EXPECT_EQ(played("Front"), 1);
+    EXPECT_EQ(world.find("LevelText")->getComponent<engine::Text>()->text(), "Mini Game Complete");
+    EXPECT_TRUE(game->GeneratedItem.empty());
+    frames(1);
+    EXPECT_EQ(world.find(riding), nullptr) << "items on the belt vanish at the win";
+    EXPECT_EQ(world.find("ItemGenerate")->getComponent<ItemGenerate>(), nullptr);
+
+    // Only the scene's own action moves on: the restaurant for the same level.
+    auto* next = world.find("NextBtn")->getComponent<engine::Button>();
+    EXPECT_EQ(next->listenerCount(), 1);
+    const int itemsAtWin = items();
+    const float beltAtWin = world.find("Animation")->position().x;
+    run(5.0f);
+    EXPECT_EQ(items(), itemsAtWin) << "no new item after the win";
+    EXPECT_LT(world.find("Animation")->position().x, beltAtWin) << "the belt keeps running";
+    EXPECT_EQ(world.prefs().values(), before);
+    next->click();
+    EXPECT_EQ(world.pendingScene(), std::optional<int>(2));
+}
+
+TEST_F(Conveyor, AWrongDropAfterThreeCorrectOnesCostsATenthAndElevenAreNeeded) {
+    begin();
+    for (int i = 0; i < 3; ++i) dropRight();
+    dropWrong();
+    EXPECT_EQ(MiniGame3::fil, 0.20000002f);
+    for (int i = 0; i < 7; ++i) dropRight();
+    run(1.0f);
+    EXPECT_FALSE(won()) << "ten correct and one wrong leave the bar short";
+    EXPECT_LT(bar().fillAmount(), 1.0f);
+    dropRight();
+    run(0.6f);
+    EXPECT_TRUE(won());
+}
+
+// A wrong drop, by the progress value it finds.
+struct WrongDrop {
+    const char* name;
+    float filBefore;
+    float filAfter;
+    float barAtOnce;  ///< the bar right after the drop (< 0: as it was)
+    float barLater;   ///< the bar 0.6 s later
+};
+void PrintTo(const WrongDrop& w, std::ostream* os) {
+    *os << w.name;
+}
+
+class ConveyorWrongDrop : public Conveyor, public ::testing::WithParamInterface<WrongDrop> {};
+
+TEST_P(ConveyorWrongDrop, CostsATenthButNeverGoesBelowEmpty) {
+    const WrongDrop& w = GetParam();
+    begin();
+    MiniGame3::fil = w.filBefore;
+    bar().setFillAmount(w.filBefore);
+    engine::Object& item = newItem();
+    drop(item, otherBucket(item).position());
+    EXPECT_EQ(MiniGame3::fil, w.filAfter);
+    if (w.barAtOnce >= 0) {
+        EXPECT_EQ(bar().fillAmount(), w.barAtOnce);
+    }
+    EXPECT_EQ(played("Vibr"), 1);
+    EXPECT_EQ(world.log().count("vibrate"), 1);
+    EXPECT_TRUE(game->GeneratedItem.empty());
+    auto* body = item.getComponent<engine::Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->gravityScale(), 10.0f);
+    EXPECT_EQ(item.getComponent<MiniGame3Drag>(), nullptr) << "no more dragging";
+    run(0.6f);
+    EXPECT_FLOAT_EQ(bar().fillAmount(), w.barLater);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, ConveyorWrongDrop,
+                         ::testing::Values(WrongDrop{"AtEmpty", 0.0f, 0.0f, 0.0f, 0.0f},
+                                           WrongDrop{"BelowATenth", 0.05f, 0.05f, 0.0f, 0.0f},
+                                           WrongDrop{"AtATenth", 0.1f, 0.0f, -1, 0.0f},
+                                           WrongDrop{"WellUp", 0.5f, 0.4f, -1, 0.4f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// How far from its own bucket an item is let go.
+struct Reach {
+    const char* name;
+    float fromOwnBucket;
+    bool overAnotherBucket;
+    bool correct;
+};
+void PrintTo(const Reach& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class ConveyorReach : public Conveyor, public ::testing::WithParamInterface<Reach> {};
+
+TEST_P(ConveyorReach, CountsOnlyCloseToItsOwnBucket) {
+    const Reach& r = GetParam();
+    begin();
+    engine::Object& item = newItem();
+    const std::string ownName = bucketOf(item).name();
+    const engine::Vec3 own = bucketOf(item).position();
+    engine::Vec3 to =
+        r.overAnotherBucket ? otherBucket(item).position() : engine::Vec3{own.x, own.y + r.fromOwnBucket, 0};
+    // Float steps near the bucket: the release lies at the first point not nearer than asked.
+    while (!r.overAnotherBucket && engine::distanceXY(to, own) < r.fromOwnBucket)
+        to.y = std::nextafter(to.y, 10.0f);
+    drop(item, to);
+    EXPECT_EQ(played("JumpSound"), r.correct ? 1 : 0);
+    EXPECT_EQ(played("Vibr"), r.correct ? 0 : 1);
+    EXPECT_EQ(MiniGame3::fil, r.correct ? 0.1f : 0.0f);
+    EXPECT_EQ(item.parent()->name(), r.correct ? ownName : "ItemGenerate");
+    EXPECT_EQ(item.getComponent<engine::Rigidbody2D>() != nullptr, !r.correct);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, ConveyorReach,
+                         ::testing::Values(Reach{"Inside", 1.19f, false, true},
+                                           Reach{"AtTheReach", 1.2f, false, false},
+                                           Reach{"OverAnotherBucket", 0, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Conveyor, HopsIntoTheBucketAndSinksBehindItsFront) {
+    begin();
+    engine::Object& item = newItem();
+    engine::Object& bucket = bucketOf(item);
+    drop(item, bucket.position());
+    const int hop = (bucket.name() == "Bucket2" || bucket.name() == "Bucket4") ? 29 : 19;
+    auto* sprite = item.getComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(sprite->sortingOrder(), hop);
+    run(0.25f);
+    EXPECT_EQ(sprite->sortingOrder(), 4);
+    run(0.35f);
+    EXPECT_NEAR(item.localPosition().x, -0.33f, 1e-4);
+    EXPECT_NEAR(item.localPosition().y, 0.23f, 1e-4);
+    EXPECT_NEAR(item.localScale().x, 0.5f, 1e-4);
+    EXPECT_FLOAT_EQ(bar().fillAmount(), 0.1f);
+}
+
+TEST_F(Conveyor, AWrongDropJustAfterTheTenthCorrectOneHoldsTheWinBack) {
+    begin();
+    for (int i = 0; i < 10; ++i) dropRight();
+    dropWrong();
+    run(1.0f);
+    EXPECT_FALSE(won());
+    EXPECT_TRUE(game->BarStops);
+    EXPECT_EQ(MiniGame3::fil, 0.9000001f);
+    dropRight();
+    run(0.6f);
+    EXPECT_TRUE(won());
+}
+
+TEST_F(Conveyor, TheEndOfTheBeltTakesItemsAndOldBeltPieces) {
+    begin();
+    run(1.0f);
+    ASSERT_NE(world.find("Item1"), nullptr);
+    const std::string first = "Item1";
+    run(12.0f);
+    EXPECT_NE(world.find(first), nullptr) << "still riding";
+    run(2.5f);
+    EXPECT_EQ(world.find(first), nullptr) << "gone at the end of the belt";
+    for (const auto& ref : game->GeneratedItem) EXPECT_NE(ref.get(), nullptr);
+    EXPECT_EQ(world.log().count("Game Over"), 0) << "a missed item costs nothing";
+    EXPECT_EQ(MiniGame3::fil, 0.0f);
+
+    // The first piece goes once wholly past the end; later pieces follow it. The belt never shows a gap.
+    run(5.0f);
+    EXPECT_EQ(world.find("Animation"), nullptr);
+    run(40.0f);
+    int pieces = 0;
+    float left = 100.0f;
+    world.visit([&](engine::Object& o) {
+        if (!o.getComponent<BeltMove>()) return;
+        ++pieces;
+        left = std::min(left, o.position().x);
+    });
+    EXPECT_LE(pieces, 4);
+    EXPECT_LT(left, -8.89f) << "the belt still reaches the left edge";
+    EXPECT_LE(items(), 8) << "items do not pile up";
+}
+
+TEST_F(Conveyor, AWronglyDroppedItemFallsAwayAndIsRemoved) {
+    begin();
+    engine::Object& item = newItem();
+    const std::string name = item.name();
+    drop(item, {2.0f, 1.5f, 0});
+    const float released = item.position().y;
+    frames(6);
+    EXPECT_LT(item.position().y, released) << "falling";
+    run(1.5f);
+    EXPECT_EQ(world.find(name), nullptr) << "removed below the screen";
+    EXPECT_EQ(MiniGame3::fil, 0.0f);
+}
+
+}  // namespace

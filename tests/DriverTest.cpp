@@ -1,0 +1,530 @@
+// The headless driver: play scripts run against a small scene of their own through the runner, and
+// the real program's exit codes and one-line errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/Session.h"
+#include "frontend/BtnLevel.h"
+#include "frontend/SelectionS.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Fields.h"
+#include "platform/Image.h"
+#include "platform/Prefs.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "platform/World.h"
+#include "rules/LevelTable.h"
+#include "rules/Progress.h"
+
+namespace {
+
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+
+constexpr int kScene = 7;
+
+/// What the test scene's rules count, read by scripts as "DriverTest.*" fields.
+struct Counts {
+    static inline int presses = 0;
+    static inline int backs = 0;
+    static inline int frames = 0;
+    static inline int seenAtAwake = -1;
+    static inline float speed = 0.78f;
+    static inline bool ready = true;
+    static inline std::string title = "Salad bar";
+    static inline engine::Ref<Object> target;
+};
+
+/// The scene's rules: the button adds one to the score, the second back key quits.
+struct Tally : engine::Behaviour<Tally> {
+    engine::Ref<Object> score;
+    void awake() override {
+        Counts::seenAtAwake = world().prefs().getInt("start", -1);
+        Counts::target = world().find("Apple");
+    }
+    void add() {
+        ++Counts::presses;
+        score->getComponent<engine::Text>()->setText(std::to_string(Counts::presses));
+    }
+    void update() override {
+        ++Counts::frames;
+        if (world().input().backKeyDown() && ++Counts::backs == 2) world().system().quit();
+    }
+};
+
+/// Follows the pointer while it is held down on it.
+struct Follow : engine::Behaviour<Follow> {
+    void onPointerDrag() override { object().setPosition(world().pointerWorld()); }
+};
+
+Object& sprite(World& world, const std::string& name, const std::string& picture, Vec3 at, int order,
+               Object* parent = nullptr) {
+    Object& o = world.create(name, parent);
+    o.setLocalPosition(at);
+    o.addComponent<engine::SpriteRenderer>(picture, order);
+    return o;
+}
+
+void buildScene(World& world) {
+    world.create("Main Camera").addComponent<engine::Camera>();
+
+    Object& apple = sprite(world, "Apple", "Test/Apple", {-3, 1, 0}, 3);
+    apple.setTag("Fruit");
+    auto& appleLook = *apple.getComponent<engine::SpriteRenderer>();
+    appleLook.setSize({2, 1});
+    appleLook.setColor({1, 0.5f, 0.25f, 1});
+    Object& pear = sprite(world, "Pear", "Test/Pear", {3, 1, 0}, 1);
+    pear.setTag("Fruit");
+    pear.setActive(false);
+
+    Object& score = world.create("Score");
+    score.setLocalPosition({0, 3, 0});
+    score.addComponent<engine::Text>("0", 0.5f);
+
+    Object& rules = world.create("Rules");
+    Tally& tally = rules.addComponent<Tally>();
+    tally.score = score;
+
+    Object& counter = world.create("Counter");
+    counter.setLocalPosition({0, -2, 0});
+    counter.addComponent<engine::Image>("Test/Button", Vec2{2, 1});
+    counter.addComponent<engine::Button>().bind(tally, [&tally] { tally.add(); });
+    Object& caption = world.create("CounterLabel", &counter);
+    caption.addComponent<engine::Text>("Add", 0.4f, Vec2{2, 1});
+
+    // Two children share a name: the active one is found first, the hidden one by its index.
+    Object& shelf = world.create("Shelf");
+    shelf.setLocalPosition({5, -3, 0});
+    world.create("Jar", &shelf).setActive(false);
+    Object& cup = world.create("Cup", &shelf);
+    cup.setLocalPosition({-1, 0.5f, 0});
+    cup.setTag("Glass");
+    Object& jar = world.create("Jar", &shelf);
+    jar.setLocalPosition({1, 0, 0});
+    jar.addComponent<engine::Image>("Test/Jar", Vec2{1, 1}).setFillAmount(0.25f);
+
+    Object& dragon = sprite(world, "Dragon", "Test/Dragon", {-5, -3, 0}, 2);
+    dragon.addComponent<engine::BoxCollider2D>(Vec2{1, 1});
+    dragon.addComponent<Follow>();
+}
+
+struct Played {
+    int passed = 0;
+    int failed = 0;
+    std::string summary;
+    std::vector<std::string> lines;  ///< what the runner printed
+};
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Counts::presses = Counts::backs = Counts::frames = 0;
+        Counts::seenAtAwake = -1;
+        Counts::target.reset();
+        engine::Fields::add("DriverTest.presses", &Counts::presses);
+        engine::Fields::add("DriverTest.backs", &Counts::backs);
+        engine::Fields::add("DriverTest.frames", &Counts::frames);
+        engine::Fields::add("DriverTest.speed", &Counts::speed);
+        engine::Fields::add("DriverTest.ready", &Counts::ready);
+        engine::Fields::add("DriverTest.title", &Counts::title);
+        engine::Fields::add("DriverTest.target", &Counts::target);
+        world.registerScene(kScene, buildScene);
+    }
+
+    /// Runs a script as the driver does: leading prefs, the scene, then every command and frame.
+    Played play(const std::string& text) {
+        auto parsed = app::Script::parse(text);
+        if (const auto* error = std::get_if<app::ScriptError>(&parsed)) {
+            ADD_FAILURE() << error->message();
+            return {};
+        }
+        std::ostringstream out;
+        app::ScriptRunner runner(world, std::get<app::Script>(std::move(parsed)), 1.0f / 60.0f, out);
+        runner.applyLeadingPrefs();
+        world.loadSceneNow(kScene);
+        runner.run();
+        EXPECT_TRUE(runner.finished());
+        Played played{runner.passed(), runner.failed(), runner.summary(), {}};
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) played.lines.push_back(line);
+        return played;
+    }
+
+    World world{1};
+};
+
+TEST_F(DriverTest, EveryKindOfTargetReadsTheSceneAsItStands) {
+    const Played run = play(R"(pref start 4
+expect Apple.exists == true
+expect Nobody.exists == false
+expect Apple.active == true
+expect Pear.active == false
+expect Apple.tag == Fruit
+expect Apple.name == Apple
+expect Apple.x == -3
+expect Apple.y == 1
+expect Apple.z == 0
+expect Shelf/Cup.x == 4
+expect Shelf/Cup.y == -2.5
+expect Shelf/Cup.lx == -1
+expect Shelf/Cup.ly == 0.5
+expect Shelf/Cup.lz == 0
+expect Apple.r == 1
+expect Apple.g == 0.5
+expect Apple.b ~= 0.25
+expect Apple.a == 1
+expect Score.text == 0
+expect Counter.text == Add
+expect Apple.sprite == Test/Apple
+expect Counter.sprite == "Test/Button"
+expect Apple.w == 2
+expect Apple.h == 1
+expect Counter.w == 2
+expect Shelf/Jar.fill == 0.25
+expect Counter.interactable == true
+expect Counter.enabled == true
+expect Apple.sort == 3
+expect Shelf.children == 3
+expect Shelf/#1.parent == Shelf
+expect Apple.parent == ""
+expect Shelf/Jar.active == true
+expect Shelf/#0.active == false
+expect "Main Camera".exists == true
+expect field DriverTest.speed == 0.78
+expect field DriverTest.ready == true
+expect field DriverTest.title == "Salad bar"
+expect field DriverTest.target == Apple
+expect pref start == 4
+expect pref missing == absent
+expect scene == 7
+expect count tag Fruit == 1
+expect count name Jar == 1
+expect count sprite Test/Apple == 1
+expect log "scene 7 loaded" == 1
+)");
+    for (const std::string& line : run.lines) ADD_FAILURE() << line;
+    EXPECT_EQ(run.passed, 46);
+    EXPECT_EQ(run.failed, 0);
+    EXPECT_EQ(run.summary, "46 passed, 0 failed");
+    // The leading pref was in the store before the scene woke up.
+    EXPECT_EQ(Counts::seenAtAwake, 4);
+}
+
+TEST_F(DriverTest, TapsAndDragsReachTheSceneAndMarksRememberWhatWasRead) {
+    const Played run = play(R"(mark Score.text
+mark field DriverTest.frames
+tap Counter
+expect Score.text == marked+1
+expect field DriverTest.frames == marked+2
+# The caption takes no pointer input: a tap on it reaches its button.
+tap Counter/CounterLabel
+expect Score.text == marked+2
+expect field DriverTest.presses == 2
+drag Dragon 3 -2 0.5
+expect Dragon.x ~= 3
+expect Dragon.y ~= -2
+expect field DriverTest.frames == marked+36
+press Dragon
+move 0 0
+release
+expect Dragon.x ~= 0
+expect Dragon.y ~= 0
+tap 0 -2
+expect field DriverTest.presses == 3
+wait 0.5
+frames 3
+expect field DriverTest.frames == marked+74
+)");
+    for (const std::string& line : run.lines) ADD_FAILURE() << line;
+    EXPECT_EQ(run.passed, 11);
+    EXPECT_EQ(run.failed, 0);
+}
+
+TEST_F(DriverTest, FailedChecksSayWhatWasReadAndTheScriptGoesOn) {
+    const Played run = play(R"(mark Score.text
+expect Nobody.x == 1
+expect Apple.fill == 1
+expect Apple.tag != Fruit
+expect Apple.x ~= -2.9
+expect Apple.tag > Fruit
+expect field DriverTest.nothing == 1
+tap Nobody
+tap Counter
+expect Score.text == marked
+expect Apple.parent == Shelf
+expect pref missing == 0
+expect Score.text == 1
+)");
+    const std::vector<std::string> expected{
+        "FAIL line 2: Nobody.x is unresolved, expected == 1",
+        "FAIL line 3: Apple.fill is unresolved, expected == 1",
+        "FAIL line 4: Apple.tag is Fruit, expected != Fruit",
+        "FAIL line 5: Apple.x is -3, expected ~= -2.9",
+        "FAIL line 6: Apple.tag is Fruit, expected > Fruit",
+        "FAIL line 7: field DriverTest.nothing is unresolved, expected == 1",
+        "FAIL line 8: Nobody is unresolved, expected an object to tap",
+        "FAIL line 10: Score.text is 1, expected == marked (0)",
+        "FAIL line 11: Apple.parent is \"\", expected == Shelf",
+        "FAIL line 12: pref missing is absent, expected == 0",
+    };
+    EXPECT_EQ(run.lines, expected);
+    EXPECT_EQ(run.passed, 1);
+    EXPECT_EQ(run.failed, 10);
+    EXPECT_EQ(run.summary, "1 passed, 10 failed");
+}
+
+TEST_F(DriverTest, PrefsAfterTheFirstFrameWaitTheirTurn) {
+    const Played run = play(R"(pref start 2
+expect pref late == absent
+wait 0
+pref late 1
+expect pref late == 1
+expect pref start == 2
+)");
+    for (const std::string& line : run.lines) ADD_FAILURE() << line;
+    EXPECT_EQ(run.passed, 3);
+    EXPECT_EQ(Counts::seenAtAwake, 2);
+}
+
+TEST_F(DriverTest, AQuitEndsTheRunAsTheScriptsEndWould) {
+    const Played run = play(R"(key back
+expect field DriverTest.backs == 1
+key back
+expect field DriverTest.backs == 99
+wait 10
+)");
+    EXPECT_EQ(run.passed, 1);
+    EXPECT_EQ(run.failed, 0);
+    EXPECT_EQ(world.log().count("quit"), 1);
+    // Only the frames of the two keys ran: not the ten seconds after the quit.
+    EXPECT_EQ(Counts::frames, 2);
+}
+
+TEST_F(DriverTest, DumpsPrintOneJsonLineAnObjectThenTheFieldsAndTheStore) {
+    const Played run = play("pref start 4\ndump Apple\ndump Shelf/Nothing\ndump\n");
+    ASSERT_GE(run.lines.size(), 4u);
+    const auto apple = nlohmann::json::parse(run.lines[0]);
+    EXPECT_EQ(apple["path"], "Apple");
+    EXPECT_EQ(apple["sprite"], "Test/Apple");
+    EXPECT_EQ(apple["sort"], 3);
+    EXPECT_EQ(apple["w"], 2.0);
+    EXPECT_EQ(apple["g"], 0.5);
+    EXPECT_EQ(apple["active"], true);
+    EXPECT_TRUE(apple["fill"].is_null());
+    EXPECT_EQ(apple["components"], nlohmann::json::array({"SpriteRenderer"}));
+    EXPECT_EQ(nlohmann::json::parse(run.lines[1]),
+              nlohmann::json({{"path", "Shelf/Nothing"}, {"exists", false}}));
+
+    // The whole scene in depth-first order, a line each, then the fields and the store.
+    std::vector<std::string> paths;
+    for (std::size_t i = 2; i + 2 < run.lines.size(); ++i)
+        paths.push_back(nlohmann::json::parse(run.lines[i])["path"].get<std::string>());
+    const std::vector<std::string> expected{
+        "Main Camera",          "Apple", "Pear",      "Score",     "Rules",     "Counter",
+        "Counter/CounterLabel", "Shelf", "Shelf/Jar", "Shelf/Cup", "Shelf/Jar", "Dragon"};
+    EXPECT_EQ(paths, expected);
+    const auto fields = nlohmann::json::parse(run.lines[run.lines.size() - 2]);
+    EXPECT_EQ(fields["fields"]["DriverTest.title"], "Salad bar");
+    EXPECT_EQ(fields["fields"]["DriverTest.target"], "Apple");
+    const auto prefs = nlohmann::json::parse(run.lines.back());
+    EXPECT_EQ(prefs, nlohmann::json({{"prefs", {{"start", 4}}}}));
+}
+
+// --- Options and start-up -------------------------------------------------------------------
+
+std::variant<app::Options, int> parse(std::vector<const char*> args, std::string* err = nullptr) {
+    args.insert(args.begin(), "saladbar");
+    std::ostringstream out, errors;
+    auto result = app::parseOptions(static_cast<int>(args.size()), args.data(), out, errors);
+    if (err) *err = errors.str();
+    return result;
+}
+
+TEST(DriverOptionsTest, OptionsReachTheirFieldsAndAdvertsDefaultByRuntime) {
+    const auto headless =
+        parse({"--headless", "--seed", "42", "--dt", "0.02", "--level", "3", "--dump", "--offline"});
+    ASSERT_TRUE(std::holds_alternative<app::Options>(headless));
+    const auto& h = std::get<app::Options>(headless);
+    EXPECT_EQ(h.runtime, app::Options::Runtime::Headless);
+    EXPECT_EQ(h.seed, 42u);
+    EXPECT_FLOAT_EQ(h.dt, 0.02f);
+    EXPECT_EQ(h.level, 3);
+    EXPECT_FALSE(h.scene);
+    EXPECT_TRUE(h.dump);
+    EXPECT_TRUE(h.offline);
+    EXPECT_EQ(h.adsOutcome(), engine::AdsSdk::Outcome::Never);
+
+    const auto window = parse({});
+    ASSERT_TRUE(std::holds_alternative<app::Options>(window));
+    const auto& w = std::get<app::Options>(window);
+    EXPECT_EQ(w.runtime, app::Options::Runtime::Window);
+    EXPECT_EQ(w.seed, 1u);
+    EXPECT_FLOAT_EQ(w.dt, 1.0f / 60.0f);
+    EXPECT_EQ(w.adsOutcome(), engine::AdsSdk::Outcome::Succeed);
+
+    const auto failing = parse({"--headless", "--ads", "fail"});
+    ASSERT_TRUE(std::holds_alternative<app::Options>(failing));
+    EXPECT_EQ(std::get<app::Options>(failing).adsOutcome(), engine::AdsSdk::Outcome::Fail);
+}
+
+TEST(DriverOptionsTest, StartUpAppliesTheStoreTheDeviceAndTheLeadingPrefsBeforeTheFirstScene) {
+    const auto parsed = parse({"--headless", "--offline", "--ads", "fail", "--scene", "99"});
+    ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
+    auto script = app::Script::parse("pref coins 3\nexpect scene == -1\nwait 1\npref late 1\n");
+    ASSERT_TRUE(std::holds_alternative<app::Script>(script));
+    std::ostringstream out;
+    app::Session session(std::get<app::Options>(parsed), std::get<app::Script>(std::move(script)), out);
+    World& world = session.world();
+    EXPECT_FALSE(world.system().internetReachable());
+    EXPECT_EQ(world.ads().outcome(), engine::AdsSdk::Outcome::Fail);
+    EXPECT_EQ(world.prefs().getInt("coins"), 3);
+    EXPECT_FALSE(world.prefs().hasKey("late"));
+    EXPECT_EQ(world.log().count("scene 99 has no content"), 1);
+    session.script().run();
+    EXPECT_EQ(world.prefs().getInt("late"), 1);
+    EXPECT_EQ(session.script().summary(), "1 passed, 0 failed");
+}
+
+TEST(DriverOptionsTest, ALevelIsChosenAndRoutedAsTheLevelSelectionWould) {
+    const auto parsed = parse({"--headless", "--level", "4"});
+    ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
+    std::ostringstream out;
+    app::Session session(std::get<app::Options>(parsed), app::Script{}, out);
+    const auto row = LevelTable::row(4);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(SelectionS::MyBtnNumber, 4);
+    EXPECT_EQ(session.world().prefs().getInt(keys::activeLevel), 4);
+    EXPECT_FLOAT_EQ(SelectionS::TimeNumber, row->timeLimit);
+    EXPECT_EQ(BtnLevel::TotleCustomer, row->customerCeiling);
+    EXPECT_FALSE(session.world().pendingScene());
+}
+
+// --- The program itself ---------------------------------------------------------------------
+
+struct Exit {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class DriverProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("saladbar-driver-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string file(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+
+    static std::string slurp(const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    Exit run(const std::string& args) const {
+        const std::string command = std::string("'") + SALADBAR_BINARY + "' " + args + " >'" +
+                                    (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(DriverProgramTest, AnUnknownOrMalformedOptionIsNamedOnOneLine) {
+    struct Case {
+        const char* args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"--headless --bogus", "--bogus"},
+        {"--headless stray", "stray"},
+        {"--headless --seed -1", "--seed"},
+        {"--headless --seed", "--seed"},
+        {"--headless --dt 0", "--dt"},
+        {"--headless --dt nan", "--dt"},
+        {"--headless --level 21", "--level"},
+        {"--headless --ads sometimes", "--ads"},
+        {"--headless --scene 1 --level 2", "--scene"},
+        {"--headless --script /nonexistent/s.play", "--script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Exit exit = run(c.args);
+        EXPECT_EQ(exit.code, 2);
+        EXPECT_EQ(exit.out, "");
+        ASSERT_FALSE(exit.err.empty());
+        EXPECT_EQ(exit.err.find('\n'), exit.err.size() - 1) << exit.err;
+        EXPECT_NE(exit.err.find(c.named), std::string::npos) << exit.err;
+    }
+}
+
+TEST_F(DriverProgramTest, HelpAndVersionPrintAndSucceed) {
+    const Exit help = run("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    const Exit version = run("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string("saladbar ") + SALADBAR_VERSION + "\n");
+}
+
+TEST_F(DriverProgramTest, AMalformedScriptIsRefusedBeforeAnythingRuns) {
+    const std::string store = (dir / "prefs.txt").string();
+    const std::string script = file("bad.play", "pref coins 5\n# fine so far\nexpect scene = 1\n");
+    const Exit exit = run("--headless --prefs '" + store + "' --script '" + script + "'");
+    EXPECT_EQ(exit.code, 2);
+    EXPECT_EQ(exit.out, "");
+    EXPECT_EQ(exit.err.rfind("line 3: ", 0), 0u) << exit.err;
+    EXPECT_EQ(exit.err.find('\n'), exit.err.size() - 1) << exit.err;
+    EXPECT_FALSE(std::filesystem::exists(store));
+}
+
+TEST_F(DriverProgramTest, AScriptRunsToItsSummaryAndTheExitCodeTellsWhetherItPassed) {
+    const std::string store = (dir / "prefs.txt").string();
+    const std::string good = file("good.play",
+                                  "pref coins 5\n"
+                                  "expect scene == -1\n"
+                                  "expect log \"scene 99 has no content\" == 1\n"
+                                  "wait 1\n"
+                                  "expect pref coins == 5\n");
+    const Exit passed = run("--headless --scene 99 --dump --prefs '" + store + "' --script '" + good + "'");
+    EXPECT_EQ(passed.code, 0) << passed.out << passed.err;
+    std::vector<std::string> lines;
+    std::istringstream out(passed.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u) << passed.out;
+    EXPECT_EQ(lines.back(), "3 passed, 0 failed");
+    EXPECT_EQ(nlohmann::json::parse(lines[lines.size() - 2])["prefs"]["coins"], 5);
+    EXPECT_TRUE(nlohmann::json::parse(lines[lines.size() - 3]).contains("fields"));
+    EXPECT_EQ(engine::Prefs(store, nullptr).getInt("coins"), 5);
+
+    const std::string bad = file("bad.play", "expect scene == 3\n");
+    const Exit failed = run("--headless --scene 99 --script '" + bad + "'");
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.out, "FAIL line 1: scene is -1, expected == 3\n0 passed, 1 failed\n");
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+// 2D physics: trigger contacts reported once per touch, falling bodies, and the point hit test.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EngineTestSupport.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/PolygonCollider2D.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
+
+namespace {
+
+using engine::BoxCollider2D;
+using engine::Object;
+using engine::Ref;
+using engine::Rigidbody2D;
+using engine::Vec2;
+using engine::World;
+using enginetest::PrintTo;
+using enginetest::Probe;
+
+constexpr float kStep = 0.02f;  // one fixed step a frame
+
+// Counts the trigger contacts an object is told about, and with whom.
+struct Contacts : engine::Behaviour<Contacts> {
+    std::vector<std::string> with;
+    void onTriggerEnter(Object& other) override { with.push_back(other.name()); }
+};
+
+class EnginePhysics : public testing::Test {
+protected:
+    Object& body(const std::string& name, float x, bool trigger, Vec2 size = {1, 1}) {
+        Object& o = world.create(name);
+        o.setPosition({x, 0, 0});
+        o.addComponent<BoxCollider2D>(size, Vec2{}, trigger);
+        o.addComponent<Contacts>();
+        return o;
+    }
+    static std::size_t contacts(const Object& o) { return o.getComponent<Contacts>()->with.size(); }
+    void frames(int n) { enginetest::steps(world, n, kStep); }
+    World world;
+};
+
+struct PairCase {
+    const char* name;
+    bool aTrigger, bTrigger;
+    std::size_t reports;  ///< per object, per touch
+};
+
+class EnginePhysicsPair : public EnginePhysics, public testing::WithParamInterface<PairCase> {};
+
+TEST_P(EnginePhysicsPair, TriggerBeginIsReportedOncePerTouchToBothObjects) {
+    const PairCase& c = GetParam();
+    Object& a = body("A", 0, c.aTrigger);
+    Object& b = body("B", 5, c.bTrigger);
+    frames(5);
+    EXPECT_EQ(contacts(a), 0u);
+
+    b.setPosition({0.5f, 0, 0});
+    frames(1);
+    EXPECT_EQ(contacts(a), c.reports);
+    EXPECT_EQ(contacts(b), c.reports);
+    frames(30);  // still overlapping, nudged about and resized
+    b.setPosition({0.6f, 0.1f, 0});
+    b.setLocalScale({1.2f, 1.2f, 1});
+    frames(30);
+    EXPECT_EQ(contacts(a), c.reports);
+    EXPECT_EQ(contacts(b), c.reports);
+
+    b.setPosition({5, 0, 0});
+    frames(3);
+    b.setPosition({-0.5f, 0, 0});
+    frames(3);
+    EXPECT_EQ(contacts(a), 2 * c.reports);
+    EXPECT_EQ(contacts(b), 2 * c.reports);
+    if (c.reports > 0) {
+        EXPECT_EQ(a.getComponent<Contacts>()->with.front(), "B");
+        EXPECT_EQ(b.getComponent<Contacts>()->with.front(), "A");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, EnginePhysicsPair,
+                         testing::Values(PairCase{"TriggerAndSolid", true, false, 1},
+                                         PairCase{"SolidAndTrigger", false, true, 1},
+                                         PairCase{"TwoTriggers", true, true, 1},
+                                         PairCase{"TwoSolids", false, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnginePhysics, ObjectsThatStartOverlappingAreReportedInTheFirstStep) {
+    Object& a = body("A", 0, true);
+    Object& b = body("B", 0.5f, false);
+    frames(1);
+    EXPECT_EQ(contacts(a), 1u);
+    EXPECT_EQ(contacts(b), 1u);
+}
+
+TEST_F(EnginePhysics, AnimatedScaleWhileOverlappingIsNotANewTouch) {
+    Object& area = body("Area", 0, true, {3, 3});
+    Object& dish = body("Dish", 0, false);
+    for (int i = 0; i < 40; ++i) {
+        const float s = 1.0f + 0.02f * static_cast<float>(i % 10);
+        dish.setLocalScale({s, s, 1});
+        frames(1);
+    }
+    EXPECT_EQ(contacts(area), 1u);
+    EXPECT_EQ(contacts(dish), 1u);
+}
+
+TEST_F(EnginePhysics, ASecondColliderAddedWhileOverlappingIsNotANewTouchOfTheFirst) {
+    Object& area = body("Area", 0, true, {3, 3});
+    Object& dish = body("Dish", 0, false);
+    frames(2);
+    dish.addComponent<BoxCollider2D>(Vec2{0.5f, 0.5f});
+    frames(2);
+    // The new collider touches the area on its own: one more report, not a repeat of the first.
+    EXPECT_EQ(contacts(area), 2u);
+    EXPECT_EQ(contacts(dish), 2u);
+}
+
+struct RemovalCase {
+    const char* name;
+    std::function<void(World&, Object&)> remove;
+};
+
+class EnginePhysicsRemoval : public EnginePhysics, public testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(EnginePhysicsRemoval, AGoneColliderMakesNoContactsAndIsNotHit) {
+    Object& area = body("Area", 0, true);
+    Object& dish = body("Dish", 5, false);
+    frames(2);
+    GetParam().remove(world, dish);
+    for (float x : {0.5f, 5.0f, 0.0f}) {
+        dish.setPosition({x, 0, 0});
+        frames(2);
+    }
+    EXPECT_EQ(contacts(area), 0u);
+    EXPECT_EQ(world.physics().overlapPoint({0.4f, 0}), &area);  // the dish, made later, would win
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, EnginePhysicsRemoval,
+    testing::Values(RemovalCase{"Removed", [](World&, Object& o) { o.removeComponent<BoxCollider2D>(); }},
+                    RemovalCase{
+                        "Disabled",
+                        [](World&, Object& o) { o.getComponent<BoxCollider2D>()->setEnabled(false); }},
+                    RemovalCase{"ObjectHidden", [](World&, Object& o) { o.setActive(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class EnginePhysicsDestroyBoth : public EnginePhysics, public testing::WithParamInterface<bool> {};
+
+TEST_P(EnginePhysicsDestroyBoth, ATriggerCallbackMayDestroyBothObjects) {
+    const bool atOnce = GetParam();
+    Object& a = body("A", 0, true);
+    Object& b = body("B", 5, false);
+    Object& c = body("C", 5, false);  // touches A in the same step as B
+    const Ref<Object> refA(a), refB(b), refC(c);
+    int calls = 0;
+    for (Object* o : {&a, &b}) {
+        o->addComponent<Probe>().onTrigger = [&, atOnce](Probe&, Object& other) {
+            if (&other == refC.get()) return;
+            ++calls;
+            for (const Ref<Object>& ref : {refA, refB}) {
+                if (!ref) continue;
+                if (atOnce)
+                    world.destroyImmediate(*ref);
+                else
+                    world.destroy(*ref);
+            }
+        };
+    }
+    frames(1);
+    b.setPosition({0.5f, 0, 0});
+    c.setPosition({-0.5f, 0, 0});
+    frames(1);
+    EXPECT_FALSE(refA);
+    EXPECT_FALSE(refB);
+    // At once, whoever is told first takes the other with it; at the end of the frame both are told.
+    EXPECT_EQ(calls, atOnce ? 1 : 2);
+    frames(10);
+    EXPECT_TRUE(refC);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, EnginePhysicsDestroyBoth, testing::Bool(),
+                         [](const auto& info) { return info.param ? "AtOnce" : "AtEndOfFrame"; });
+
+struct FallCase {
+    const char* name;
+    Rigidbody2D::Type type;
+    float gravityScale;
+    bool collider;
+    float factor;  ///< distance fallen, as a multiple of a plain body's
+};
+
+class EnginePhysicsFall : public EnginePhysics, public testing::WithParamInterface<FallCase> {};
+
+TEST_P(EnginePhysicsFall, BodiesFallByGravityTimesTheirScale) {
+    const FallCase& c = GetParam();
+    Object& plain = world.create("Plain");
+    plain.setPosition({-5, 0, 0});
+    plain.addComponent<BoxCollider2D>();
+    plain.addComponent<Rigidbody2D>();
+    Object& tested = world.create("Tested");
+    tested.setPosition({5, 0, 0.5f});
+    if (c.collider) tested.addComponent<BoxCollider2D>();
+    tested.addComponent<Rigidbody2D>(c.type, c.gravityScale);
+
+    frames(25);
+
+    const float plainFall = -plain.position().y;
+    EXPECT_GT(plainFall, 1.0f);  // half a second at 9.81
+    EXPECT_NEAR(-tested.position().y, c.factor * plainFall, 0.01f * plainFall);
+    EXPECT_FLOAT_EQ(tested.position().x, 5.0f);
+    EXPECT_FLOAT_EQ(tested.position().z, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, EnginePhysicsFall,
+    testing::Values(FallCase{"GravityScaleTen", Rigidbody2D::Type::Dynamic, 10.0f, true, 10.0f},
+                    FallCase{"GravityScaleTenWithoutCollider", Rigidbody2D::Type::Dynamic, 10.0f, false,
+                             10.0f},
+                    FallCase{"GravityScaleHalf", Rigidbody2D::Type::Dynamic, 0.5f, true, 0.5f},
+                    FallCase{"NoGravity", Rigidbody2D::Type::Dynamic, 0.0f, true, 0.0f},
+                    FallCase{"Kinematic", Rigidbody2D::Type::Kinematic, 10.0f, true, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnginePhysics, NothingFallsWhileTimeIsFrozenAndSceneGravityApplies) {
+    Object& o = world.create("Fruit");
+    o.addComponent<Rigidbody2D>(Rigidbody2D::Type::Dynamic, 1.0f);
+    o.addComponent<BoxCollider2D>();
+    world.setTimeScale(0.0f);
+    frames(50);
+    EXPECT_EQ(o.position().y, 0.0f);
+    world.setTimeScale(1.0f);
+    world.physics().setGravity({0, 9.81f});
+    frames(10);
+    EXPECT_GT(o.position().y, 0.0f);
+}
+
+struct HitCase {
+    const char* name;
+    int firstOrder, secondOrder;
+    const char* expected;
+};
+
+class EnginePhysicsHit : public EnginePhysics, public testing::WithParamInterface<HitCase> {};
+
+TEST_P(EnginePhysicsHit, OverlapPointPicksTheColliderDrawnOnTop) {
+    const HitCase& c = GetParam();
+    for (auto [name, order] : {std::pair{"First", c.firstOrder}, std::pair{"Second", c.secondOrder}}) {
+        Object& o = world.create(name);
+        o.addComponent<engine::SpriteRenderer>("Art/Tile", order);
+        o.addComponent<BoxCollider2D>(Vec2{2, 2});
+    }
+    Object* hit = world.physics().overlapPoint({0.5f, 0.5f});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name(), c.expected);
+    EXPECT_EQ(world.physics().overlapPoint({1.5f, 0}), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, EnginePhysicsHit,
+                         testing::Values(HitCase{"SecondOnTop", 1, 2, "Second"},
+                                         HitCase{"FirstOnTop", 3, -1, "First"},
+                                         HitCase{"TieGoesToTheLaterInTheTree", 0, 0, "Second"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnginePhysics, PolygonColliderShapedAfterItsSpriteLeavesTheCornersOut) {
+    Object& tile = world.create("Tile");
+    tile.setPosition({1, 1, 0});
+    tile.addComponent<engine::SpriteRenderer>("Art/Tile").setSize({2, 2});
+    tile.addComponent<engine::PolygonCollider2D>();
+    EXPECT_EQ(world.physics().overlapPoint({1, 1}), &tile);
+    EXPECT_EQ(world.physics().overlapPoint({1.95f, 1}), &tile);
+    EXPECT_EQ(world.physics().overlapPoint({1.98f, 1.98f}), nullptr);  // a cut corner
+    EXPECT_EQ(world.physics().overlapPoint({2.1f, 1}), nullptr);
+}
+
+}  // namespace
