@@ -468,7 +468,6 @@ TEST_F(DriverProgramTest, AnUnknownOrMalformedOptionIsNamedOnOneLine) {
         {"--headless --dt nan", "--dt"},
         {"--headless --level 21", "--level"},
         {"--headless --ads sometimes", "--ads"},
-        {"--headless --scene 1 --level 2", "--scene"},
         {"--headless --script /nonexistent/s.play", "--script"},
     };
     for (const Case& c : cases) {

@@ -65,7 +65,7 @@ public:
     Player(engine::World& world, const Options& options) : world_(world), options_(options) {}
 
     /// Plays until the result panel opens; its line, or none after the cap.
-    std::optional<nlohmann::json> play() {
+    std::optional<nlohmann::ordered_json> play() {
         const double start = world_.time().time;
         while (world_.time().time - start < kShiftCap && !world_.system().quitRequested()) {
             observe();
@@ -300,7 +300,7 @@ private:
         if (steps_.empty()) nextActionAt_ = world_.time().time + options_.pace;
     }
 
-    nlohmann::json line(double seconds) const {
+    nlohmann::ordered_json line(double seconds) const {
         const Object* label = world_.find("LevelText");
         const auto* text = label ? label->getComponent<engine::Text>() : nullptr;
         const bool won = text && text->text() == "Level Complete";
@@ -327,16 +327,68 @@ private:
 
 }  // namespace
 
-std::optional<nlohmann::json> Bot::playShift(const Options& options, std::ostream& err) {
+std::optional<nlohmann::ordered_json> Bot::playShift(const Options& options, std::ostream& err) {
     auto script = Session::readScript(options, err);
     if (std::holds_alternative<int>(script)) return std::nullopt;
     Session session(options, std::get<Script>(std::move(script)), err);
     return Player(session.world(), options).play();
 }
 
+namespace {
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+}
+
+/// Every level's shift --runs times, each with its own seed, as a player who has unlocked the
+/// level and seen the tutorial meets it: straight into the restaurant.
+int balance(const Options& options, std::ostream& out, std::ostream& err) {
+    char row[160];
+    out << "level  target      won  median s (won)  median coins  median served  median missed\n";
+    for (int level = options.levels->first; level <= options.levels->second; ++level) {
+        const LevelRow table = *LevelTable::row(level);
+        int wins = 0;
+        std::vector<double> seconds, coins, served, missed;
+        for (int run = 0; run < options.runs; ++run) {
+            Options one = options;
+            one.level = level;
+            one.seed = options.seed + static_cast<std::uint64_t>(run);
+            auto script = Script::parse("pref Demo 1\npref level " + std::to_string(level) + "\n");
+            Session session(one, std::get<Script>(std::move(script)), err);
+            if (session.world().sceneIndex() != 2) session.world().loadSceneNow(2);
+            const auto shift = Player(session.world(), one).play();
+            if (!shift) {
+                err << "saladbar: level " << level << " seed " << one.seed << " never reached its result\n";
+                return 1;
+            }
+            out.flush();
+            if ((*shift)["result"] == "won") {
+                ++wins;
+                seconds.push_back((*shift)["seconds"].get<double>());
+            }
+            coins.push_back((*shift)["coins"].get<double>());
+            served.push_back((*shift)["served"].get<double>());
+            missed.push_back((*shift)["missed"].get<double>());
+        }
+        const std::string target =
+            std::to_string(table.target) + (table.coinTarget ? " coins" : " served") + "/" +
+            std::to_string(static_cast<int>(table.timeLimit)) + "s";
+        std::snprintf(row, sizeof row, "%5d  %-16s %2d/%-2d  %14.1f  %12.0f  %13.0f  %13.0f\n", level, target.c_str(),
+                      wins, options.runs, median(seconds), median(coins), median(served), median(missed));
+        out << row << std::flush;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int Bot::run(const Options& options, std::ostream& out, std::ostream& err) {
     if (auto script = Session::readScript(options, err); const int* exitCode = std::get_if<int>(&script))
         return *exitCode;
+    if (options.levels) return balance(options, out, err);
     const auto shift = playShift(options, err);
     if (!shift) {
         err << "saladbar: the bot played an hour without the result panel opening\n";

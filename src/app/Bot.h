@@ -20,7 +20,7 @@ public:
 
     /// Plays the shift the options open; the line it prints, or none when the result panel never
     /// opened within an hour of game time.
-    static std::optional<nlohmann::json> playShift(const Options& options, std::ostream& err);
+    static std::optional<nlohmann::ordered_json> playShift(const Options& options, std::ostream& err);
 };
 
 }  // namespace app

@@ -76,11 +76,11 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
         ->check(wholeNumber());
     app.add_option("--prefs", options.prefs, "Preference store file (default: an empty store in memory)")
         ->type_name("FILE");
-    auto* level =
-        app.add_option("--level", options.level, "Start level N as if it were chosen in the level selection")
-            ->type_name("N")
-            ->check(levelNumber());
-    app.add_option("--scene", options.scene, "Open scene K first")->type_name("K")->excludes(level);
+    app.add_option("--level", options.level, "Start level N as if it were chosen in the level selection")
+        ->type_name("N")
+        ->check(levelNumber());
+    app.add_option("--scene", options.scene, "Open scene K first (after --level's choice, instead of its scene)")
+        ->type_name("K");
     app.add_flag("--offline", options.offline, "The internet is not reachable");
     app.add_option_function<std::string>(
            "--ads", [&options](const std::string& answer) { options.ads = kOutcomes.at(answer); },

@@ -46,17 +46,19 @@ Session::Session(const Options& options, Script script, std::ostream& out)
 }
 
 void Session::openFirstScene(const Options& options) {
-    if (options.scene) {
-        world_.loadSceneNow(*options.scene);
-        return;
-    }
     if (options.level) {
+        // The level's choice and its parameters, as the level selection makes them.
         SelectionS::recordChoice(world_, *options.level);
         SelectionS::route(world_);
-        if (const auto routed = world_.pendingScene()) world_.loadSceneNow(*routed);
-        return;
     }
-    world_.loadSceneNow(game::firstScene());
+    if (options.scene) {
+        world_.cancelSceneLoad();
+        world_.loadSceneNow(*options.scene);
+    } else if (const auto routed = world_.pendingScene()) {
+        world_.loadSceneNow(*routed);
+    } else if (!options.level) {
+        world_.loadSceneNow(game::firstScene());
+    }
 }
 
 }  // namespace app

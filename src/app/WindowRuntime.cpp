@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/Session.h"
+#include "app/StateDump.h"
 #include "desktop/DesktopRuntime.h"
 
 namespace app {
@@ -45,7 +46,9 @@ int WindowRuntime::run(Options options, std::ostream& out, std::ostream& err) {
         for (const auto& [key, value] : session.world().prefs().values())
             window.recordPrefs.emplace_back(key, value);
     }
-    return desktop::runWindow(session.world(), window);
+    const int code = desktop::runWindow(session.world(), window);
+    if (options.dump) StateDump::writeWorld(out, session.world());
+    return code;
 }
 
 int ScreenshotRuntime::run(const Options& options, std::ostream& out, std::ostream& err) {

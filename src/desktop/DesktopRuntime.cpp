@@ -57,6 +57,11 @@ public:
         }
         out_.flush();
     }
+    /// The frames after the last input, so a replay ends where the session ended.
+    void finish() {
+        if (out_ && idle_ > 0) out_ << "frames " << idle_ << "\n";
+        idle_ = 0;
+    }
 
 private:
     std::ofstream out_;
@@ -157,8 +162,8 @@ int runWindow(engine::World& world, const WindowOptions& options) {
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) paused = true;
                     if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                        e.window.event == SDL_WINDOWEVENT_EXPOSED)
-                        paused = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+                        e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                        paused = false;
                     audio.setPaused(paused);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
@@ -228,6 +233,7 @@ int runWindow(engine::World& world, const WindowOptions& options) {
         renderer.draw(world, {static_cast<float>(pw), static_cast<float>(ph)});
         SDL_RenderPresent(sdlRenderer);
     }
+    recorder.finish();
     world.audio().setBackend(nullptr);
     atlas.unload();
     SDL_DestroyRenderer(sdlRenderer);

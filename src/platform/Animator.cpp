@@ -34,24 +34,22 @@ void Animator::play(const std::string& state) {
     current_ = state;
     time_ = 0.0f;
     finished_ = false;
-    wasEnabled_ = enabled();
     if (const AnimationState* s = find(current_)) apply(*s, 0.0f);
 }
 
 void Animator::start() {
     captureRest();
-    wasEnabled_ = true;
     if (!states_.empty() && time_ == 0.0f) current_ = current_.empty() ? states_.front().name : current_;
 }
 
+void Animator::onEnable() {
+    // Switched on again: start over from the entry state, as an animator does.
+    if (!states_.empty()) current_ = states_.front().name;
+    time_ = 0.0f;
+    finished_ = false;
+}
+
 void Animator::update() {
-    if (!wasEnabled_) {
-        // Switched on again: start over from the entry state, as an animator does.
-        wasEnabled_ = true;
-        if (!states_.empty()) current_ = states_.front().name;
-        time_ = 0.0f;
-        finished_ = false;
-    }
     const AnimationState* state = find(current_);
     if (!state || finished_) return;
     time_ += world().time().deltaTime;

@@ -41,6 +41,7 @@ public:
     bool finished() const { return finished_; }
 
     void start() override;
+    void onEnable() override;
     void update() override;
 
 private:
@@ -53,7 +54,6 @@ private:
     float time_ = 0.0f;
     bool finished_ = false;
     bool restCaptured_ = false;
-    bool wasEnabled_ = false;
     Vec3 restScale_{1, 1, 1};
     Vec3 restPosition_{};
 };

@@ -15,6 +15,12 @@ Component::~Component() {
 
 World& Component::world() const { return object_->world(); }
 
+void Component::setEnabled(bool on) {
+    const bool switchedOn = on && !enabled_;
+    enabled_ = on;
+    if (switchedOn && started_ && alive()) onEnable();
+}
+
 bool Component::isActiveAndEnabled() const {
     return alive() && enabled_ && object_ && object_->alive() && object_->activeInHierarchy();
 }

@@ -27,8 +27,9 @@ public:
     World& world() const;
 
     bool enabled() const { return enabled_; }
-    /// Switching a component on for the first time lets its start() run before its next update.
-    void setEnabled(bool on) { enabled_ = on; }
+    /// Switching a component on for the first time lets its start() run before its next update;
+    /// switching it on again later calls onEnable().
+    void setEnabled(bool on);
     /// Enabled, alive, and its object active in the hierarchy: the engine calls its hooks.
     bool isActiveAndEnabled() const;
     bool alive() const { return *life_; }
@@ -37,6 +38,7 @@ public:
     // Hooks, in the order the engine calls them in a component's life.
     virtual void awake() {}   ///< at creation (for scene content: once the whole scene exists)
     virtual void start() {}   ///< once, before the first update in which the component is enabled
+    virtual void onEnable() {}  ///< switched on again after it was off (start() covers the first time)
     virtual void fixedUpdate() {}  ///< every fixed step (0.02 s of game time)
     virtual void onTriggerEnter(Object& other) { (void)other; }  ///< a trigger contact began
     virtual void onPointerDown() {}  ///< the pointer went down on this object's collider

@@ -18,8 +18,6 @@ public:
     void setType(Type t) { type_ = t; }
     float gravityScale() const { return gravityScale_; }
     void setGravityScale(float g) { gravityScale_ = g; }
-    Vec2 velocity() const { return velocity_; }
-    void setVelocity(Vec2 v) { velocity_ = v; }
 
     /// Moves the body (and its object) to a world point, as a kinematic move in the fixed step.
     void movePosition(Vec2 target);
@@ -27,7 +25,6 @@ public:
 private:
     Type type_ = Type::Dynamic;
     float gravityScale_ = 1.0f;
-    Vec2 velocity_{};
 };
 
 }  // namespace engine

@@ -71,6 +71,8 @@ public:
     void loadScene(int index);
     /// Loads at once (start-up and tests): unloads the current scene, builds the new one, awakes it.
     void loadSceneNow(int index);
+    /// Forgets a load requested with loadScene() that has not happened yet.
+    void cancelSceneLoad() { pendingScene_.reset(); }
     int sceneIndex() const { return scene_; }
     std::optional<int> pendingScene() const { return pendingScene_; }
 

@@ -1,0 +1,112 @@
+// The drawing runtimes, end to end through the real program: a screenshot shows a drawn scene,
+// and a session recorded in a real window (under a virtual X display) replays frame-exact headless.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path scratch(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("saladbar-window-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+int run(const std::string& command) { return std::system(command.c_str()); }
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool onPath(const char* program) { return run(std::string("command -v ") + program + " >/dev/null 2>&1") == 0; }
+
+TEST(Screenshot, DrawsTheCounterAtTheSizeAskedFor) {
+    const fs::path script = scratch("shot.play");
+    std::ofstream(script) << "pref rate 1\nwait 1\ntap ContinueBtn\nwait 8\n";
+    const fs::path png = scratch("counter.png");
+    ASSERT_EQ(run(std::string(SALADBAR_BINARY) + " --screenshot " + png.string() + " --level 2 --size 1280x720 --script " +
+                  script.string() + " >/dev/null"),
+              0);
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(pixels->w, 1280);
+    EXPECT_EQ(pixels->h, 720);
+    std::set<Uint32> colours;
+    for (int y = 0; y < pixels->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+        colours.insert(row, row + pixels->w);
+    }
+    SDL_FreeSurface(pixels);
+    EXPECT_GE(colours.size(), 500u);
+}
+
+TEST(Screenshot, WithoutAWritableFileSaysSoInOneLine) {
+    const fs::path out = scratch("err.txt");
+    EXPECT_NE(run(std::string(SALADBAR_BINARY) + " --screenshot /nonexistent/dir/x.png --scene 1 2>" + out.string()), 0);
+    const std::string message = read(out);
+    EXPECT_NE(message.find("cannot write"), std::string::npos) << message;
+}
+
+/// Lines of a state dump, without the store's file-related differences.
+std::vector<std::string> dumpLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line.front() == '{') lines.push_back(line);
+    return lines;
+}
+
+TEST(RecordReplay, WindowSessionReplaysFrameExactHeadless) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    const std::string display = ":" + std::to_string(70 + ::getpid() % 20);
+    run("Xvfb " + display + " -screen 0 1280x720x24 >/dev/null 2>&1 & echo $! > " + scratch("xvfb.pid").string());
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const std::string env = "DISPLAY=" + display + " SDL_AUDIODRIVER=dummy ";
+    const fs::path record = scratch("session.play"), windowDump = scratch("window.dump");
+    fs::remove(scratch("prefs.txt"));
+    run(env + SALADBAR_BINARY + " --level 2 --seed 5 --prefs " + scratch("prefs.txt").string() + " --record " +
+        record.string() + " --dump >" + windowDump.string() + " 2>/dev/null & echo $! > " + scratch("game.pid").string());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Later at the rate popup, then start the shift, then tap around the counter.
+    const std::string click = env + "xdotool search --sync --name saladbar mousemove --window %1 ";
+    for (const char* at : {"480 430 click 1", "640 500 click 1", "640 560 click 1", "360 520 click 1", "700 610 click 1"}) {
+        run(click + at + " >/dev/null 2>&1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    run("kill -TERM $(cat " + scratch("game.pid").string() + ")");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    run("kill $(cat " + scratch("xvfb.pid").string() + ") 2>/dev/null");
+
+    const std::string recorded = read(record);
+    ASSERT_NE(recorded.find("# args: --seed 5"), std::string::npos) << recorded;
+    ASSERT_NE(recorded.find("press"), std::string::npos) << "no input was recorded:\n" << recorded;
+    const std::string args = recorded.substr(8, recorded.find('\n') - 8);
+    const fs::path replayDump = scratch("replay.dump");
+    run(std::string(SALADBAR_BINARY) + " --headless " + args + " --script " + record.string() + " --dump >" +
+        replayDump.string());
+    const auto window = dumpLines(read(windowDump));
+    const auto replay = dumpLines(read(replayDump));
+    ASSERT_FALSE(window.empty());
+    ASSERT_EQ(window.size(), replay.size());
+    for (std::size_t i = 0; i < window.size(); ++i) EXPECT_EQ(window[i], replay[i]) << "line " << i;
+}
+
+}  // namespace
