@@ -83,57 +83,57 @@ struct Canvas {
     }
 };
 
-void BM_RestaurantFrameDrawn(benchmark::State& state) {
-    auto world = busyRestaurant();
-    addDishes(*world);
-    world->step(kFrame);
+/// The busy restaurant with dishes on the belt, and its pictures baked for an off-screen canvas.
+struct DrawnRestaurant {
+    std::unique_ptr<engine::World> world = busyRestaurant();
     Canvas canvas;
     desktop::FontSet fonts;
-    desktop::Atlas atlas(fonts);
-    atlas.bake(world->resources());
-    atlas.upload(canvas.renderer);
-    desktop::Renderer renderer(canvas.renderer, atlas, fonts);
-    world->system().setScreenSize({1280, 720});
-    for (auto _ : state) renderer.draw(*world, {1280, 720});
-    state.counters["drawn"] = static_cast<double>(world->drawList().size());
-    atlas.unload();
+    desktop::Atlas atlas{fonts};
+
+    DrawnRestaurant() {
+        addDishes(*world);
+        world->step(kFrame);
+        atlas.bake(world->resources());
+        atlas.upload(canvas.renderer);
+        world->system().setScreenSize({1280, 720});
+    }
+    ~DrawnRestaurant() { atlas.unload(); }
+};
+
+void BM_RestaurantFrameDrawn(benchmark::State& state) {
+    DrawnRestaurant scene;
+    desktop::Renderer renderer(scene.canvas.renderer, scene.atlas, scene.fonts);
+    for (auto _ : state) renderer.draw(*scene.world, {1280, 720});
+    state.counters["drawn"] = static_cast<double>(scene.world->drawList().size());
 }
 BENCHMARK(BM_RestaurantFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 /// The floor: the same sprites, same textures and rectangles, straight through SDL.
 void BM_BareSdlSameSprites(benchmark::State& state) {
-    auto world = busyRestaurant();
-    addDishes(*world);
-    world->step(kFrame);
-    Canvas canvas;
-    desktop::FontSet fonts;
-    desktop::Atlas atlas(fonts);
-    atlas.bake(world->resources());
-    atlas.upload(canvas.renderer);
+    DrawnRestaurant scene;
+    engine::World* world = scene.world.get();
     struct Quad {
         SDL_Texture* texture;
         SDL_Rect src;
         SDL_FRect dst;
     };
     std::vector<Quad> quads;
-    world->system().setScreenSize({1280, 720});
     for (const engine::Object* o : world->drawList()) {
         std::string path;
         engine::Bounds b{};
         if (auto* s = o->getComponent<engine::SpriteRenderer>()) path = s->sprite(), b = s->bounds();
         else if (auto* i = o->getComponent<engine::Image>()) path = i->sprite(), b = i->bounds();
-        const desktop::AtlasEntry* e = path.empty() ? nullptr : atlas.find(path);
+        const desktop::AtlasEntry* e = path.empty() ? nullptr : scene.atlas.find(path);
         if (!e) continue;
         const engine::Vec2 tl = world->worldToScreen({b.min.x, b.max.y, 0});
         const engine::Vec2 br = world->worldToScreen({b.max.x, b.min.y, 0});
-        quads.push_back({atlas.texture(e->page), e->rect, {tl.x, tl.y, br.x - tl.x, br.y - tl.y}});
+        quads.push_back({scene.atlas.texture(e->page), e->rect, {tl.x, tl.y, br.x - tl.x, br.y - tl.y}});
     }
     for (auto _ : state) {
-        SDL_RenderClear(canvas.renderer);
-        for (const Quad& q : quads) SDL_RenderCopyF(canvas.renderer, q.texture, &q.src, &q.dst);
+        SDL_RenderClear(scene.canvas.renderer);
+        for (const Quad& q : quads) SDL_RenderCopyF(scene.canvas.renderer, q.texture, &q.src, &q.dst);
     }
     state.counters["drawn"] = static_cast<double>(quads.size());
-    atlas.unload();
 }
 BENCHMARK(BM_BareSdlSameSprites)->Unit(benchmark::kMicrosecond);
 

@@ -56,6 +56,8 @@ void SelectionS::SelectLevel(int LevelNumber) {
             if (auto* behaviour = button->getComponent<engine::Button>()) behaviour->setEnabled(false);
     isOk = true;
     if (Fill) Fill->setActive(true);
+    // The choice itself is recorded in the one place the command line's --level shares; nothing
+    // above reads it.
     recordChoice(world(), LevelNumber);
 }
 
