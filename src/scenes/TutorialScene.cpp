@@ -20,7 +20,6 @@ using Kind = engine::ArtLayer::Kind;
 
 // Pictures shared with the restaurant.
 constexpr const char* kCustomer = "GamePlay/Customers/Sunny";
-constexpr const char* kCustomerFace = "GamePlay/Customers/Sunny Face";
 constexpr const char* kFirstDish = "GamePlay/Salad Dishes/1";
 constexpr const char* kWrongDish = "GamePlay/Salad Dishes/Garbage";
 constexpr const char* kCoin = "GamePlay/Coin";
@@ -47,10 +46,7 @@ void buildTutorial(World& world) {
     kit::sprite(world, "Wall", "Tutorial/Wall", {0, 1.6f, 0}, -10, nullptr, {17.8f, 6.8f});
     kit::sprite(world, "Counter", "Tutorial/Counter", {0, -0.9f, 0}, -5, nullptr, {17.8f, 1.3f});
     kit::sprite(world, "Kitchen", "Tutorial/Kitchen", {0, -3.3f, 0}, -6, nullptr, {17.8f, 3.4f});
-    for (const char* name : {"Customer1", "Customer2"}) {
-        Object& customer = kit::sprite(world, name, kCustomer, {-10.0f, 0.78f, 0}, 2);
-        kit::sprite(world, std::string(name) + "Face", kCustomerFace, {0, 0, 0}, 3, &customer);
-    }
+    for (const char* name : {"Customer1", "Customer2"}) kit::sprite(world, name, kCustomer, {-10.0f, 0.78f, 0}, 2);
     Object& bubble = kit::sprite(world, "Dish", "Tutorial/Bubble", {1.2f, 2.4f, 0}, 3);
     kit::sprite(world, "BubbleDish", kFirstDish, {0, 0.05f, 0}, 4, &bubble, {0.9f, 0.9f});
     Object& bubble2 = kit::sprite(world, "Dish2Bubble", "Tutorial/Bubble", {1.2f, 2.4f, 0}, 3);
@@ -163,5 +159,5 @@ void addTutorialArt(World& world) {
     r.addSprite("Tutorial/OkButton", tile(palette::leaf, {1.2f, 0.6f}));
     r.addSprite("Tutorial/BuyTile", tile({1, 1, 1, 1}, {1.2f, 1.1f}));
     // The fingertip sits at the hand's position: the glyph hangs below it.
-    r.addSprite("Tutorial/Hand", {{1.2f, 1.2f}, {emojiLayer("\U0001F446", {1.1f, 1.1f}, {0.1f, -0.55f})}});
+    r.addSprite("Tutorial/Hand", {{2.4f, 2.4f}, {emojiLayer("\U0001F446", {1.1f, 1.1f}, {0.1f, -0.6f})}});
 }
