@@ -59,6 +59,28 @@ protected:
     bool handShown() { return world.findAny("Hand")->getComponent<engine::SpriteRenderer>()->color().a == 1.0f; }
     engine::Vec3 hand() { return world.findAny("Hand")->localPosition(); }
     std::string text(const std::string& name) { return world.findAny(name)->getComponent<engine::Text>()->text(); }
+
+    /// Follows the hand up to the coins of the first visit (step 9 has begun when it returns).
+    void playFirstVisit() {
+        run(2.6f);
+        tap("MenuBtn");
+        run(1.1f);
+        for (const char* name : {"BackBtn", "ItemBtn1", "ItemBtn3", "ItemBtn8", "OrderCreatBtn"}) tap(name);
+        run(3.1f);
+        tap("CoinsBtn");
+    }
+    /// ... and on to the closing text (step 18).
+    void playSecondVisit() {
+        run(2.6f);
+        for (const char* name : {"OrderBtn", "ListBtn1", "Back2Btn", "ItemBtn1", "OrderCreatBtn"}) tap(name);
+        run(3.7f);
+        tap("TextBackBtn");
+        run(4.1f);
+    }
+    void pressBack() {
+        world.input().queueBackKey();
+        run(2 * kFrame);
+    }
 };
 
 struct Step {
@@ -164,6 +186,26 @@ TEST_F(Tutorial, BackKeyLeavesForTheLevelsWithoutRecordingAnything) {
         EXPECT_EQ(world.sceneIndex(), 1);
         EXPECT_FALSE(world.prefs().hasKey(keys::demo));
     }
+}
+
+TEST_F(Tutorial, BackKeyDuringTheCoinWalkLeavesWithoutRecording) {
+    playFirstVisit();
+    run(0.5f);
+    pressBack();
+    EXPECT_EQ(world.sceneIndex(), 1);
+    EXPECT_FALSE(world.prefs().hasKey(keys::demo));
+}
+
+TEST_F(Tutorial, BackKeyDuringTheClosingTextStillCountsTheTutorialAsDone) {
+    playFirstVisit();
+    playSecondVisit();
+    ASSERT_EQ(world.prefs().getInt(keys::demo), 1);
+    pressBack();
+    EXPECT_EQ(world.sceneIndex(), 1);
+    // Level 1 now goes straight to the restaurant.
+    SelectionS::recordChoice(world, 1);
+    SelectionS::route(world);
+    EXPECT_EQ(world.pendingScene(), 2);
 }
 
 }  // namespace
