@@ -25,6 +25,7 @@ namespace {
 using engine::Object;
 using engine::Vec2;
 
+constexpr int kRestaurant = 2;
 constexpr double kShiftCap = 3600.0;  // game seconds: a shift that has not ended by then never will
 constexpr float kLowPatience = 0.3f;  // bar width under which a candy is worth it
 constexpr int kRestockPrice = 5;
@@ -158,7 +159,8 @@ private:
                 if (picture.rfind(kDishPicture, 0) == 0)
                     std::sscanf(picture.c_str() + kDishPicture.size(), "%d", &seat.dish);
             }
-            if (const auto* bar = spriteOf(bubble ? bubble->child(1) : nullptr)) seat.patience = bar->size().x;
+            if (const auto* bar = spriteOf(bubble ? bubble->child(1) : nullptr))
+                seat.patience = bar->size().x;
             for (const Object* c : customer->children())
                 if (c->name().rfind("Dish", 0) == 0) seat.served = true;
             out.push_back(seat);
@@ -256,7 +258,8 @@ private:
                 if (coinsShown() >= kRestockPrice) restock(ingredient);
                 return;  // restocked, or this dish cannot be made until coins come in
             }
-            for (const std::string& code : recipe) ticket_.push_back("ItemBtn" + std::to_string(code[0] - 'A' + 1));
+            for (const std::string& code : recipe)
+                ticket_.push_back("ItemBtn" + std::to_string(code[0] - 'A' + 1));
             ticket_.push_back("CreatBtn");
             const std::string first = ticket_.front();
             ticket_.pop_front();
@@ -293,9 +296,15 @@ private:
         engine::Input& input = world_.input();
         const Vec2 screen = world_.worldToScreen({step.at.x, step.at.y, 0.0f});
         switch (step.kind) {
-            case Step::Kind::Down: input.queuePointerDown(screen); break;
-            case Step::Kind::Move: input.queuePointerMove(screen); break;
-            case Step::Kind::Up: input.queuePointerUp(); break;
+            case Step::Kind::Down:
+                input.queuePointerDown(screen);
+                break;
+            case Step::Kind::Move:
+                input.queuePointerMove(screen);
+                break;
+            case Step::Kind::Up:
+                input.queuePointerUp();
+                break;
         }
         if (steps_.empty()) nextActionAt_ = world_.time().time + options_.pace;
     }
@@ -316,8 +325,8 @@ private:
 
     engine::World& world_;
     const Options& options_;
-    std::deque<Step> steps_;           // one pointer transition a frame
-    std::deque<std::string> ticket_;   // buttons still to tap for the dish or restock under way
+    std::deque<Step> steps_;          // one pointer transition a frame
+    std::deque<std::string> ticket_;  // buttons still to tap for the dish or restock under way
     std::map<std::string, double> firstSeen_;
     std::map<std::uint64_t, engine::Ref<Object>> belt_;  // dishes riding the belt
     std::set<std::uint64_t> servedOrWasted_;
@@ -331,7 +340,14 @@ std::optional<nlohmann::ordered_json> Bot::playShift(const Options& options, std
     auto script = Session::readScript(options, err);
     if (std::holds_alternative<int>(script)) return std::nullopt;
     Session session(options, std::get<Script>(std::move(script)), err);
-    return Player(session.world(), options).play();
+    if (const int scene = session.world().sceneIndex(); scene != kRestaurant) {
+        err << "saladbar: the bot plays the restaurant shift (scene " << kRestaurant
+            << "); this run opened scene " << scene << "\n";
+        return std::nullopt;
+    }
+    const auto shift = Player(session.world(), options).play();
+    if (!shift) err << "saladbar: the bot played an hour without the result panel opening\n";
+    return shift;
 }
 
 namespace {
@@ -358,7 +374,7 @@ int balance(const Options& options, std::ostream& out, std::ostream& err) {
             one.seed = options.seed + static_cast<std::uint64_t>(run);
             auto script = Script::parse("pref Demo 1\npref level " + std::to_string(level) + "\n");
             Session session(one, std::get<Script>(std::move(script)), err);
-            if (session.world().sceneIndex() != 2) session.world().loadSceneNow(2);
+            if (session.world().sceneIndex() != kRestaurant) session.world().loadSceneNow(kRestaurant);
             const auto shift = Player(session.world(), one).play();
             if (!shift) {
                 err << "saladbar: level " << level << " seed " << one.seed << " never reached its result\n";
@@ -373,11 +389,11 @@ int balance(const Options& options, std::ostream& out, std::ostream& err) {
             served.push_back((*shift)["served"].get<double>());
             missed.push_back((*shift)["missed"].get<double>());
         }
-        const std::string target =
-            std::to_string(table.target) + (table.coinTarget ? " coins" : " served") + "/" +
-            std::to_string(static_cast<int>(table.timeLimit)) + "s";
-        std::snprintf(row, sizeof row, "%5d  %-16s %2d/%-2d  %14.1f  %12.0f  %13.0f  %13.0f\n", level, target.c_str(),
-                      wins, options.runs, median(seconds), median(coins), median(served), median(missed));
+        const std::string target = std::to_string(table.target) + (table.coinTarget ? " coins" : " served") +
+                                   "/" + std::to_string(static_cast<int>(table.timeLimit)) + "s";
+        std::snprintf(row, sizeof row, "%5d  %-16s %2d/%-2d  %14.1f  %12.0f  %13.0f  %13.0f\n", level,
+                      target.c_str(), wins, options.runs, median(seconds), median(coins), median(served),
+                      median(missed));
         out << row << std::flush;
     }
     return 0;
@@ -390,10 +406,7 @@ int Bot::run(const Options& options, std::ostream& out, std::ostream& err) {
         return *exitCode;
     if (options.levels) return balance(options, out, err);
     const auto shift = playShift(options, err);
-    if (!shift) {
-        err << "saladbar: the bot played an hour without the result panel opening\n";
-        return 1;
-    }
+    if (!shift) return 1;
     out << shift->dump() << std::endl;
     return 0;
 }

@@ -18,8 +18,8 @@ public:
     /// 2 for a malformed script.
     static int run(const Options& options, std::ostream& out, std::ostream& err);
 
-    /// Plays the shift the options open; the line it prints, or none when the result panel never
-    /// opened within an hour of game time.
+    /// Plays the shift the options open; the line it prints, or none, after saying why on `err`,
+    /// when they open another scene or the result panel never opened within an hour of game time.
     static std::optional<nlohmann::ordered_json> playShift(const Options& options, std::ostream& err);
 };
 

@@ -66,6 +66,7 @@ public:
         auto script = Session::readScript(options_, err_);
         if (std::holds_alternative<int>(script)) return "the script cannot be read";
         session_ = std::make_unique<Session>(options_, std::get<Script>(std::move(script)), err_);
+        memory_ = {{}, GamePlay::CustomerDone};  // the count outlives a world: judge only its rises
         const double end = options_.minutes * 60.0;
         while (played_ < end) {
             engine::World& world = session_->world();
@@ -106,11 +107,13 @@ private:
             world.visit([&](Object& o) {
                 if (!o.activeInHierarchy()) return;
                 const auto* button = o.getComponent<engine::Button>();
-                if ((button && button->enabled() && button->interactable()) || o.getComponent<engine::Collider2D>())
+                if ((button && button->enabled() && button->interactable()) ||
+                    o.getComponent<engine::Collider2D>())
                     targets.push_back(&o);
             });
-            if (!targets.empty()) return Inspector::centre(*targets[static_cast<std::size_t>(pick(
-                static_cast<int>(targets.size())))]);
+            if (!targets.empty())
+                return Inspector::centre(
+                    *targets[static_cast<std::size_t>(pick(static_cast<int>(targets.size())))]);
         }
         return {uniform(-8.89f, 8.89f), uniform(-5.0f, 5.0f)};
     }
@@ -144,11 +147,20 @@ private:
         engine::Input& input = world.input();
         const Vec2 screen = world.worldToScreen({step.at.x, step.at.y, 0.0f});
         switch (step.kind) {
-            case Step::Kind::Idle: break;
-            case Step::Kind::Down: input.queuePointerDown(screen); break;
-            case Step::Kind::Move: input.queuePointerMove(screen); break;
-            case Step::Kind::Up: input.queuePointerUp(); break;
-            case Step::Kind::Back: input.queueBackKey(); break;
+            case Step::Kind::Idle:
+                break;
+            case Step::Kind::Down:
+                input.queuePointerDown(screen);
+                break;
+            case Step::Kind::Move:
+                input.queuePointerMove(screen);
+                break;
+            case Step::Kind::Up:
+                input.queuePointerUp();
+                break;
+            case Step::Kind::Back:
+                input.queueBackKey();
+                break;
         }
     }
 
@@ -166,7 +178,7 @@ private:
         session_.reset();
         session_ = std::make_unique<Session>(fresh, std::get<Script>(std::move(script)), err_);
         steps_.clear();
-        memory_ = {};
+        memory_ = {{}, GamePlay::CustomerDone};
         ++restarts_;
     }
 
@@ -183,11 +195,13 @@ private:
             return "GamePlay.ButtonCounter is " + std::to_string(GamePlay::ButtonCounter);
         if (auto broken = checkCounter(world)) return broken;
         if (auto broken = checkCoins(world)) return broken;
-        if (const auto* memory = world.findComponent<MiniGame1>(); memory && memory->CountCorrectGesses > kPairs)
+        if (const auto* memory = world.findComponent<MiniGame1>();
+            memory && memory->CountCorrectGesses > kPairs)
             return "pairs found " + std::to_string(memory->CountCorrectGesses);
         if (const Object* pieces = world.find("Objs"); pieces && pieces->childCount() > kPieces)
             return "pieces placed " + std::to_string(pieces->childCount());
-        if (std::round(MiniGame3::fil * 10.0f) < 0.0f) return "MiniGame3.fil is " + std::to_string(MiniGame3::fil);
+        if (std::round(MiniGame3::fil * 10.0f) < 0.0f)
+            return "MiniGame3.fil is " + std::to_string(MiniGame3::fil);
         return std::nullopt;
     }
 
@@ -198,13 +212,15 @@ private:
             return "GamePlay.OrderItemList holds " + std::to_string(gamePlay->OrderItemList.size());
         if (gamePlay->timerS)
             for (const auto& customer : gamePlay->CustomersList)
-                if (!customer) return std::string("a destroyed customer in CustomersList while the clock runs");
+                if (!customer)
+                    return std::string("a destroyed customer in CustomersList while the clock runs");
         int seated = 0;
         for (int i = 1; i <= kPlaces; ++i) {
             const Object* place = world.find("P" + std::to_string(i));
             if (!place) continue;
             if (place->childCount() > 1)
-                return "P" + std::to_string(i) + " holds " + std::to_string(place->childCount()) + " customers";
+                return "P" + std::to_string(i) + " holds " + std::to_string(place->childCount()) +
+                       " customers";
             seated += place->childCount();
         }
         if (seated > kPlaces) return std::to_string(seated) + " customers seated";
@@ -223,8 +239,8 @@ private:
         });
         memory_.customerDone = GamePlay::CustomerDone;
         if (rise > gone)
-            return "GamePlay.CustomerDone rose by " + std::to_string(rise) + " while " + std::to_string(gone) +
-                   " coins went";
+            return "GamePlay.CustomerDone rose by " + std::to_string(rise) + " while " +
+                   std::to_string(gone) + " coins went";
         return std::nullopt;
     }
 

@@ -92,7 +92,8 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
         ->check(positiveSeconds());
     bool bot = false, monkey = false;
     auto* botFlag = app.add_flag("--bot", bot, "Headless: a bot plays the first scene through the pointer");
-    app.add_flag("--monkey", monkey, "Headless: random taps, drags and back keys, checking the game after every frame")
+    app.add_flag("--monkey", monkey,
+                 "Headless: random taps, drags and back keys, checking the game after every frame")
         ->excludes(botFlag);
     app.add_option("--pace", options.pace, "Bot: game seconds between two actions (default 0.6)")
         ->type_name("S")
@@ -106,8 +107,8 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
                 int a = 0, b = 0;
-                if (std::sscanf(text.c_str(), "%d-%d", &a, &b) == 2 && LevelTable::row(a) && LevelTable::row(b) &&
-                    a <= b)
+                if (std::sscanf(text.c_str(), "%d-%d", &a, &b) == 2 && LevelTable::row(a) &&
+                    LevelTable::row(b) && a <= b)
                     return {};
                 return "'" + text + "' is not a range of levels like 1-20";
             },

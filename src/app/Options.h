@@ -39,8 +39,8 @@ struct Options {
     bool dump = false;        ///< print every object's state at the end
 
     // The bot and the monkey (both headless).
-    float pace = 0.6f;      ///< game seconds between two of the bot's actions
-    float reaction = 0.4f;  ///< game seconds the bot takes to notice something new
+    float pace = 0.6f;                          ///< game seconds between two of the bot's actions
+    float reaction = 0.4f;                      ///< game seconds the bot takes to notice something new
     std::optional<std::pair<int, int>> levels;  ///< the bot's balance run over levels A..B
     int runs = 1;                               ///< runs a level in a balance run
     float minutes = 10.0f;                      ///< game minutes the monkey plays

@@ -1,0 +1,132 @@
+// The bot: it wins level 1's shift through the pointer alone at a child's pace, a bot too slow to
+// keep up still reaches the result panel and reports the failure, and its options reject
+// nonsense with one line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Bot.h"
+#include "app/Options.h"
+
+namespace {
+
+/// A script that only marks the tutorial as played, so level 1 opens the restaurant.
+class Bot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        script_ =
+            std::filesystem::temp_directory_path() / ("saladbar-bot-" + std::to_string(getpid()) + ".play");
+        std::ofstream(script_) << "pref Demo 1\n";
+    }
+    void TearDown() override { std::filesystem::remove(script_); }
+
+    app::Options levelOne(std::uint64_t seed) const {
+        app::Options options;
+        options.runtime = app::Options::Runtime::Bot;
+        options.level = 1;
+        options.seed = seed;
+        options.script = script_;
+        return options;
+    }
+
+    /// Runs the bot as the program would; its exit code and the one line it printed.
+    static std::pair<int, nlohmann::json> play(const app::Options& options) {
+        std::ostringstream out, err;
+        const int code = app::Bot::run(options, out, err);
+        std::string line;
+        std::istringstream lines(out.str());
+        std::getline(lines, line);
+        EXPECT_TRUE(lines.peek() == EOF) << "more than one line: " << out.str();
+        return {code, nlohmann::json::parse(line, nullptr, false)};
+    }
+
+    std::filesystem::path script_;
+};
+
+TEST_F(Bot, WinsLevelOneShiftAtTheDefaultPace) {
+    const auto [code, shift] = play(levelOne(1));
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(shift.is_object()) << shift;
+    EXPECT_EQ(shift["result"], "won");
+    EXPECT_EQ(shift["level"], 1);
+    EXPECT_EQ(shift["seed"], 1);
+    EXPECT_GE(shift["coins"].get<int>(), 500);  // level 1's target
+    EXPECT_GT(shift["served"].get<int>(), 0);
+    EXPECT_GE(shift["missed"].get<int>(), 0);
+    EXPECT_GE(shift["wasted"].get<int>(), 0);
+    EXPECT_LE(shift["seconds"].get<double>(), 375.0);  // inside the time limit
+}
+
+TEST_F(Bot, TooSlowToKeepUpStillEndsTheShiftAndReportsTheFailure) {
+    app::Options slow = levelOne(2);
+    slow.pace = 20.0f;
+    slow.dt = 0.05f;  // the whole time limit passes: longer frames keep the test quick
+    const auto [code, shift] = play(slow);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(shift.is_object()) << shift;
+    EXPECT_EQ(shift["result"], "failed");
+    EXPECT_LT(shift["coins"].get<int>(), 500);
+    EXPECT_GT(shift["missed"].get<int>(), 0);
+    EXPECT_NEAR(shift["seconds"].get<double>(), 375.0, 5.0);  // the clock ran out
+}
+
+TEST_F(Bot, AnotherSceneThanTheShiftIsRefusedWithOneLine) {
+    app::Options tutorial = levelOne(1);
+    tutorial.script.reset();  // level 1 before its tutorial was played opens the tutorial
+    std::ostringstream out, err;
+    EXPECT_EQ(app::Bot::run(tutorial, out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "saladbar: the bot plays the restaurant shift (scene 2); this run opened scene 6\n");
+}
+
+TEST(BotOptions, NonsenseIsRefusedWithOneLine) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--headless", "--bot", "--monkey"}, "excludes"},
+        {{"--bot", "--levels", "5-2"}, "range of levels"},
+        {{"--bot", "--levels", "0-3"}, "range of levels"},
+        {{"--bot", "--levels", "1-21"}, "range of levels"},
+        {{"--bot", "--pace", "0"}, "above 0"},
+        {{"--bot", "--reaction", "-1"}, "above 0"},
+        {{"--bot", "--runs", "0"}, "--runs"},
+        {{"--monkey", "--minutes", "0"}, "above 0"},
+        {{"--bot", "--screenshot", "x.png"}, "--screenshot"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"saladbar"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::ostringstream out, err;
+        const auto parsed = app::parseOptions(static_cast<int>(argv.size()), argv.data(), out, err);
+        ASSERT_TRUE(std::holds_alternative<int>(parsed)) << c.args.back();
+        EXPECT_EQ(std::get<int>(parsed), 2) << c.args.back();
+        const std::string said = err.str();
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+TEST(BotOptions, PaceLevelsAndRunsAreRead) {
+    const char* argv[] = {"saladbar", "--headless", "--bot", "--pace", "1.5", "--reaction",
+                          "0.2",      "--levels",   "3-7",   "--runs", "4"};
+    std::ostringstream out, err;
+    const auto parsed = app::parseOptions(static_cast<int>(std::size(argv)), argv, out, err);
+    ASSERT_TRUE(std::holds_alternative<app::Options>(parsed)) << err.str();
+    const auto& options = std::get<app::Options>(parsed);
+    EXPECT_EQ(options.runtime, app::Options::Runtime::Bot);
+    EXPECT_FLOAT_EQ(options.pace, 1.5f);
+    EXPECT_FLOAT_EQ(options.reaction, 0.2f);
+    EXPECT_EQ(options.levels, (std::pair{3, 7}));
+    EXPECT_EQ(options.runs, 4);
+}
+
+}  // namespace
