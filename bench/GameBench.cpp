@@ -6,8 +6,11 @@
 #include <sys/resource.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "app/Bot.h"
+#include "app/Options.h"
 #include "desktop/Atlas.h"
 #include "desktop/FontSet.h"
 #include "desktop/Renderer.h"
@@ -168,5 +171,26 @@ void BM_SynthesizeMusicLoop(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(bank.synthesize(music));
 }
 BENCHMARK(BM_SynthesizeMusicLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+/// Game seconds of a whole level 1 shift played by the bot, per second of wall time.
+void BM_BotPlaysLevel1Shift(benchmark::State& state) {
+    app::Options options;
+    options.runtime = app::Options::Runtime::Bot;
+    options.level = 1;
+    options.scene = 2;  // the shift itself, past the tutorial
+    options.seed = 1;
+    std::ostringstream silent;
+    double gameSeconds = 0.0;
+    for (auto _ : state) {
+        const auto line = app::Bot::playShift(options, silent);
+        if (line) gameSeconds += (*line)["seconds"].get<double>();
+    }
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BotPlaysLevel1Shift)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
