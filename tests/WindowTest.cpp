@@ -76,23 +76,37 @@ std::vector<std::string> dumpLines(const std::string& text) {
 
 TEST(RecordReplay, WindowSessionReplaysFrameExactHeadless) {
     if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-    const std::string display = ":" + std::to_string(70 + ::getpid() % 20);
-    run("Xvfb " + display + " -screen 0 1280x720x24 >/dev/null 2>&1 & echo $! > " + scratch("xvfb.pid").string());
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const std::string env = "DISPLAY=" + display + " SDL_AUDIODRIVER=dummy ";
+    // Xvfb picks a free display itself and tells which.
+    const fs::path displayFile = scratch("display.txt");
+    fs::remove(displayFile);
+    run("Xvfb -screen 0 1280x720x24 -displayfd 3 3>" + displayFile.string() + " >/dev/null 2>&1 & echo $! > " +
+        scratch("xvfb.pid").string());
+    std::string number;
+    for (int i = 0; i < 100 && number.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::istringstream(read(displayFile)) >> number;
+    }
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    const std::string env = "DISPLAY=:" + number + " SDL_AUDIODRIVER=dummy ";
     const fs::path record = scratch("session.play"), windowDump = scratch("window.dump");
     fs::remove(scratch("prefs.txt"));
+    fs::remove(record);
     run(env + SALADBAR_BINARY + " --level 2 --seed 5 --prefs " + scratch("prefs.txt").string() + " --record " +
         record.string() + " --dump >" + windowDump.string() + " 2>/dev/null & echo $! > " + scratch("game.pid").string());
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const std::string game = "$(cat " + scratch("game.pid").string() + ")";
+    ASSERT_EQ(run(env + "timeout 60 xdotool search --sync --name saladbar >/dev/null 2>&1"), 0) << "no window";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     // Later at the rate popup, then start the shift, then tap around the counter.
-    const std::string click = env + "xdotool search --sync --name saladbar mousemove --window %1 ";
+    const std::string click = env + "xdotool search --name saladbar mousemove --window %1 ";
     for (const char* at : {"480 430 click 1", "640 500 click 1", "640 560 click 1", "360 520 click 1", "700 610 click 1"}) {
         run(click + at + " >/dev/null 2>&1");
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
-    run("kill -TERM $(cat " + scratch("game.pid").string() + ")");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    for (int i = 0; i < 100 && read(record).find("press") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    run("kill -TERM " + game);
+    for (int i = 0; i < 200 && run("kill -0 " + game + " 2>/dev/null") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     run("kill $(cat " + scratch("xvfb.pid").string() + ") 2>/dev/null");
 
     const std::string recorded = read(record);
