@@ -40,9 +40,7 @@ void tap(engine::World& world, const char* name) {
 /// of every kind riding the belt.
 std::unique_ptr<engine::World> busyRestaurant() {
     auto world = std::make_unique<engine::World>(3);
-    game::registerFields();
-    game::install(*world);
-    game::createPersistentObjects(*world);
+    game::prepare(*world);
     world->prefs().setInt(keys::level, 20);
     world->prefs().setInt(keys::rate, 1);
     SelectionS::recordChoice(*world, 17);
@@ -143,9 +141,7 @@ BENCHMARK(BM_BareSdlSameSprites)->Unit(benchmark::kMicrosecond);
 void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         engine::World world(1);
-        game::registerFields();
-        game::install(world);
-        game::createPersistentObjects(world);
+        game::prepare(world);
         world.loadSceneNow(game::firstScene());
         world.step(kFrame);
         Canvas canvas;

@@ -35,9 +35,7 @@ protected:
     MiniGame3* game = nullptr;
 
     void SetUp() override {
-        game::registerFields();
-        game::install(world);
-        game::createPersistentObjects(world);
+        game::prepare(world);
         SelectionS::recordChoice(world, 7);
         SelectionS::route(world);
         ASSERT_EQ(world.pendingScene(), std::optional<int>(5));

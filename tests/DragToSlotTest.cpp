@@ -30,9 +30,7 @@ protected:
     MiniGame2* game = nullptr;
 
     void SetUp() override {
-        game::registerFields();
-        game::install(world);
-        game::createPersistentObjects(world);
+        game::prepare(world);
         SelectionS::recordChoice(world, 5);
         SelectionS::route(world);
         ASSERT_EQ(world.pendingScene(), std::optional<int>(4));

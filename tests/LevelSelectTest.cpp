@@ -31,9 +31,7 @@ protected:
     engine::World world{7};
 
     void SetUp() override {
-        game::registerFields();
-        game::install(world);
-        game::createPersistentObjects(world);
+        game::prepare(world);
         BtnLevel::TotalCoins = BtnLevel::PassCustomer = BtnLevel::TotleCustomer = kUnset;
         SelectionS::MyBtnNumber = kUnset;
         SelectionS::TimeNumber = kUnset;

@@ -32,9 +32,7 @@ public:
     engine::World world{3};
 
     void SetUp() override {
-        game::registerFields();
-        game::install(world);
-        game::createPersistentObjects(world);
+        game::prepare(world);
         MainMenu::ExitIsOk = false;  // as the run starts
     }
 

@@ -33,9 +33,7 @@ protected:
     MiniGame1* game = nullptr;
 
     void SetUp() override {
-        game::registerFields();
-        game::install(world);
-        game::createPersistentObjects(world);
+        game::prepare(world);
         SelectionS::recordChoice(world, 3);
         SelectionS::route(world);
         ASSERT_EQ(world.pendingScene(), std::optional<int>(3));

@@ -34,9 +34,7 @@ protected:
     engine::World world{7};
 
     RestaurantFixture() {
-        game::registerFields();
-        game::install(world);
-        game::createPersistentObjects(world);
+        game::prepare(world);
     }
 
     /// Writes `prefs`, chooses `level` and routes to it, then opens the restaurant (whatever scene

@@ -26,9 +26,7 @@ protected:
     engine::World world{7};
 
     void SetUp() override {
-        game::registerFields();
-        game::install(world);
-        game::createPersistentObjects(world);
+        game::prepare(world);
         SelectionS::recordChoice(world, 1);
         SelectionS::route(world);
         ASSERT_EQ(world.pendingScene(), 6);

@@ -39,9 +39,7 @@ Session::Session(const Options& options, Script script, std::ostream& out)
     world_.system().setInternetReachable(!options.offline);
     world_.ads().setOutcome(options.adsOutcome());
 
-    game::registerFields();
-    game::install(world_);
-    game::createPersistentObjects(world_);
+    game::prepare(world_);
     openFirstScene(options);
 }
 

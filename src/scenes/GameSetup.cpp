@@ -65,6 +65,12 @@ void createPersistentObjects(engine::World& world) {
     addBackgroundMusic(world);
 }
 
+void prepare(engine::World& world) {
+    registerFields();
+    install(world);
+    createPersistentObjects(world);
+}
+
 int firstScene() { return 0; }
 
 }  // namespace game

@@ -14,6 +14,8 @@ void registerFields();
 void install(engine::World& world);
 /// Creates the objects that live across scene loads (the advert facade, the music).
 void createPersistentObjects(engine::World& world);
+/// All of the above, in order: what every runtime and test does once the store is in place.
+void prepare(engine::World& world);
 /// The scene the game opens on when no option says otherwise.
 int firstScene();
 
