@@ -99,18 +99,11 @@ void buildConveyorScene(engine::World& world) {
 
     auto& game = world.create("MiniGame3").addComponent<MiniGame3>();
 
-    engine::Object& intro = kit::panel(world, "Target", "MiniGameUI/Shade", {0, 0, 0}, {17.8f, 10});
-    kit::image(world, "IntroBoard", "MiniGameUI/Board", {0, 0.3f, 0}, {9, 5.4f}, &intro);
-    kit::label(world, "IntroText", "Put the food in its bucket!", {0, 1.8f, 0}, 0.7f, &intro, {8.5f, 1});
-    kit::image(world, "IntroItem", "MiniGame3/1", {-0.9f, 0.3f, 0}, kItem, &intro);
-    kit::image(world, "IntroBucket", "MiniGame3/Bucket1", {0.9f, 0.3f, 0}, {1.6f, 1.6f}, &intro);
-    kit::button(
-        world, "ContinuBtn", "MiniGameUI/Play", {0, -1.4f, 0}, {2.6f, 1.1f}, &game,
-        [g = &game] { g->ContinuBtn(); }, &intro);
+    engine::Object& intro = addMiniGameIntro(
+        world, game, [g = &game] { g->ContinuBtn(); }, "Put the food in its bucket!", 0.7f, {"IntroItem", "MiniGame3/1", kItem}, {"IntroBucket", "MiniGame3/Bucket1", {1.6f, 1.6f}});
     game.Target = intro;
     // No action is added when this game ends, so the scene gives "NextBtn" its way on.
     game.Final = addMiniGameResultPanel(world, &game, [g = &game] { g->Next(); });
 
-    kit::button(world, "MenuBtn", "MiniGameUI/Home", {-7.7f, 3.3f, 0}, {1.1f, 1.1f}, &game,
-                [g = &game] { g->MenuBtn(); });
+    addMiniGameHomeButton(world, game, [g = &game] { g->MenuBtn(); });
 }

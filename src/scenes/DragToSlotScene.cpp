@@ -69,17 +69,10 @@ void buildDragToSlotScene(engine::World& world) {
     auto& game = world.create("MiniGame2").addComponent<MiniGame2>();
     game.DragableObject = pieces;
 
-    engine::Object& intro = kit::panel(world, "Target", "MiniGameUI/Shade", {0, 0, 0}, {17.8f, 10});
-    kit::image(world, "IntroBoard", "MiniGameUI/Board", {0, 0.3f, 0}, {9, 5.4f}, &intro);
-    kit::label(world, "IntroText", "Put each animal on its shadow!", {0, 1.8f, 0}, 0.7f, &intro, {8.5f, 1});
-    kit::image(world, "IntroPiece", "MiniGame2/Piece1", {-0.9f, 0.3f, 0}, kPicture, &intro);
-    kit::image(world, "IntroShadow", "MiniGame2/Outline1", {0.9f, 0.3f, 0}, kPicture, &intro);
-    kit::button(
-        world, "ContinuBtn", "MiniGameUI/Play", {0, -1.4f, 0}, {2.6f, 1.1f}, &game,
-        [g = &game] { g->ContinuBtn(); }, &intro);
+    engine::Object& intro = addMiniGameIntro(
+        world, game, [g = &game] { g->ContinuBtn(); }, "Put each animal on its shadow!", 0.7f, {"IntroPiece", "MiniGame2/Piece1", kPicture}, {"IntroShadow", "MiniGame2/Outline1", kPicture});
     game.Target = intro;
     game.Final = addMiniGameResultPanel(world);
 
-    kit::button(world, "MenuBtn", "MiniGameUI/Home", {-7.7f, 3.3f, 0}, {1.1f, 1.1f}, &game,
-                [g = &game] { g->MenuBtn(); });
+    addMiniGameHomeButton(world, game, [g = &game] { g->MenuBtn(); });
 }

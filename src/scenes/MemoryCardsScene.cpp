@@ -66,18 +66,10 @@ void buildMemoryCardsScene(engine::World& world) {
 
     auto& game = world.create("MiniGame1").addComponent<MiniGame1>();
 
-    engine::Object& intro = kit::panel(world, "Target", "MiniGameUI/Shade", {0, 0, 0}, {17.8f, 10});
-    kit::image(world, "IntroBoard", "MiniGameUI/Board", {0, 0.3f, 0}, {9, 5.4f}, &intro);
-    kit::label(world, "IntroText", "Find the pairs!", {0, 1.8f, 0}, 0.8f, &intro, {8, 1});
-    kit::image(world, "IntroCard1", "MiniGame1/Cards/Dog", {-0.9f, 0.3f, 0}, kCard, &intro);
-    kit::image(world, "IntroCard2", "MiniGame1/Cards/Dog", {0.9f, 0.3f, 0}, kCard, &intro);
-    kit::button(
-        world, "ContinuBtn", "MiniGameUI/Play", {0, -1.4f, 0}, {2.6f, 1.1f}, &game,
-        [g = &game] { g->ContinuBtn(); }, &intro);
+    engine::Object& intro = addMiniGameIntro(
+        world, game, [g = &game] { g->ContinuBtn(); }, "Find the pairs!", 0.8f, {"IntroCard1", "MiniGame1/Cards/Dog", kCard}, {"IntroCard2", "MiniGame1/Cards/Dog", kCard});
     game.Target = intro;
     game.Final = addMiniGameResultPanel(world);
 
-    // Last, so home stays at hand above either panel.
-    kit::button(world, "MenuBtn", "MiniGameUI/Home", {-7.7f, 3.3f, 0}, {1.1f, 1.1f}, &game,
-                [g = &game] { g->MenuBtn(); });
+    addMiniGameHomeButton(world, game, [g = &game] { g->MenuBtn(); });
 }

@@ -25,3 +25,19 @@ engine::Object& addMiniGameResultPanel(engine::World& world, engine::Component* 
     rainbow.addComponent<engine::ParticleSystem>("\U0001F308", 24, 2.0f);
     return panel;
 }
+
+engine::Object& addMiniGameIntro(engine::World& world, engine::Component& owner, std::function<void()> onContinue,
+                                 const char* text, float textSize, IntroPicture left, IntroPicture right) {
+    engine::Object& intro = kit::panel(world, "Target", "MiniGameUI/Shade", {0, 0, 0}, {17.8f, 10});
+    kit::image(world, "IntroBoard", "MiniGameUI/Board", {0, 0.3f, 0}, {9, 5.4f}, &intro);
+    kit::label(world, "IntroText", text, {0, 1.8f, 0}, textSize, &intro, {8.5f, 1});
+    kit::image(world, left.name, left.picture, {-0.9f, 0.3f, 0}, left.size, &intro);
+    kit::image(world, right.name, right.picture, {0.9f, 0.3f, 0}, right.size, &intro);
+    kit::button(world, "ContinuBtn", "MiniGameUI/Play", {0, -1.4f, 0}, {2.6f, 1.1f}, &owner, std::move(onContinue),
+                &intro);
+    return intro;
+}
+
+engine::Object& addMiniGameHomeButton(engine::World& world, engine::Component& owner, std::function<void()> onHome) {
+    return kit::button(world, "MenuBtn", "MiniGameUI/Home", {-7.7f, 3.3f, 0}, {1.1f, 1.1f}, &owner, std::move(onHome));
+}
