@@ -182,7 +182,7 @@ void BM_BotPlaysLevel1Shift(benchmark::State& state) {
     std::ostringstream silent;
     double gameSeconds = 0.0;
     for (auto _ : state) {
-        const auto line = app::Bot::playShift(options, silent);
+        const auto line = app::Bot::play(options, silent);
         if (line) gameSeconds += (*line)["seconds"].get<double>();
     }
     state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);

@@ -1,15 +1,18 @@
-// The bot: it wins level 1's shift through the pointer alone at a child's pace, a bot too slow to
-// keep up still reaches the result panel and reports the failure, and its options reject
-// nonsense with one line.
+// The bot: it wins level 1's shift and each mini game through the pointer alone at a child's pace,
+// a bot too slow to keep up still reaches the result and reports the failure, the balance table
+// covers the mini games, and its options reject nonsense with one line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Bot.h"
@@ -83,7 +86,89 @@ TEST_F(Bot, AnotherSceneThanTheShiftIsRefusedWithOneLine) {
     std::ostringstream out, err;
     EXPECT_EQ(app::Bot::run(tutorial, out, err), 1);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "saladbar: the bot plays the restaurant shift (scene 2); this run opened scene 6\n");
+    EXPECT_EQ(err.str(), "saladbar: the bot plays the restaurant shift (scene 2) and the mini games (scenes 3, 4 and 5); this run opened scene 6\n");
+}
+
+/// Each mini game straight from its scene: won at the default pace inside its own limit, and lost
+/// by a bot too slow for a game with a clock.
+class BotMiniGame : public ::testing::Test {
+protected:
+    static app::Options scene(int index, float pace = 0.6f) {
+        app::Options options;
+        options.runtime = app::Options::Runtime::Bot;
+        options.scene = index;
+        options.seed = 3;
+        options.pace = pace;
+        return options;
+    }
+
+    static nlohmann::json play(const app::Options& options) {
+        std::ostringstream out, err;
+        EXPECT_EQ(app::Bot::run(options, out, err), 0) << err.str();
+        return nlohmann::json::parse(out.str(), nullptr, false);
+    }
+};
+
+TEST_F(BotMiniGame, WinsEachGameAtTheDefaultPace) {
+    struct Case {
+        int scene;
+        double limit;  // game seconds the game allows, with the intro
+        int mistakes;  // at most
+    };
+    // The memory cards hide their faces, so turning pairs back is part of the game; dragging to the
+    // right outline or bucket never misses.
+    for (const Case c : {Case{3, 100.0, 9}, Case{4, 25.0, 0}, Case{5, 60.0, 0}}) {
+        const nlohmann::json game = play(scene(c.scene));
+        ASSERT_TRUE(game.is_object()) << c.scene;
+        EXPECT_EQ(game["scene"], c.scene);
+        EXPECT_EQ(game["seed"], 3);
+        EXPECT_EQ(game["result"], "won") << c.scene;
+        EXPECT_GT(game["seconds"].get<double>(), 1.0) << c.scene;
+        EXPECT_LT(game["seconds"].get<double>(), c.limit) << c.scene;
+        EXPECT_LE(game["mistakes"].get<int>(), c.mistakes) << c.scene;
+        EXPECT_GE(game["mistakes"].get<int>(), 0) << c.scene;
+    }
+}
+
+TEST_F(BotMiniGame, TooSlowForTheClockLosesTheGameWithATimer) {
+    for (const int index : {3, 4}) {
+        app::Options slow = scene(index, 30.0f);
+        slow.dt = 0.05f;
+        const nlohmann::json game = play(slow);
+        ASSERT_TRUE(game.is_object()) << index;
+        EXPECT_EQ(game["result"], "failed") << index;
+    }
+}
+
+TEST_F(BotMiniGame, BalanceTableHasARowForEveryMiniGame) {
+    app::Options options = scene(3);
+    options.scene.reset();
+    options.levels = std::pair{2, 2};
+    options.runs = 1;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::Bot::run(options, out, err), 0) << err.str();
+    // Each row starts with its level or game and says how many of its runs were won.
+    std::map<std::string, std::string> rows;
+    std::istringstream lines(out.str());
+    for (std::string row; std::getline(lines, row);)
+        for (const char* start : {"    2  20 served/140s", "3 memory cards", "4 drag to slot", "5 conveyor"})
+            if (row.rfind(start, 0) == 0) rows[start] = row;
+    ASSERT_EQ(rows.size(), 4u) << out.str();
+    for (const auto& [start, row] : rows) EXPECT_NE(row.find(" 1/1 "), std::string::npos) << row;
+}
+
+TEST_F(Bot, ScriptFromAPipeIsReadOnce) {
+    const std::filesystem::path fifo = script_.string() + ".fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo) << "pref Demo 1\n"; });
+    app::Options options = levelOne(1);
+    options.script = fifo;
+    std::ostringstream out, err;
+    const int code = app::Bot::run(options, out, err);
+    writer.join();
+    std::filesystem::remove(fifo);
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_NE(out.str().find("\"level\":1"), std::string::npos) << out.str();
 }
 
 TEST(BotOptions, NonsenseIsRefusedWithOneLine) {

@@ -1,12 +1,13 @@
-// Bot: `saladbar --headless --bot`. Plays a restaurant shift the way a child would, through the
-// pointer alone and on what is drawn: it reads the orders from the bubbles, taps the ingredients,
-// creates the dish, taps the coins, feeds a candy to a customer about to leave, restocks what ran
-// out and answers the panels. It acts at a human pace in game time, so headless it plays much
-// faster than the clock. One JSON line a shift; with --levels, a table over levels and seeds.
+// Bot: `saladbar --headless --bot`. Plays the scene it is given the way a child would, through the
+// pointer alone and on what is drawn, at a human pace in game time, so headless it plays much
+// faster than the clock: a restaurant shift (ShiftPlayer) or a mini game (MemoryPlayer,
+// SlotPlayer, ConveyorPlayer). One JSON line a game; with --levels, a table over levels, the mini
+// games and seeds.
 #pragma once
 
 #include <iosfwd>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/Options.h"
 
@@ -14,13 +15,13 @@ namespace app {
 
 class Bot {
 public:
-    /// Returns the exit code: 0 once every shift has ended, 1 when one never reached its result,
+    /// Returns the exit code: 0 once every game has ended, 1 when one never reached its result,
     /// 2 for a malformed script.
     static int run(const Options& options, std::ostream& out, std::ostream& err);
 
-    /// Plays the shift the options open; the line it prints, or none, after saying why on `err`,
-    /// when they open another scene or the result panel never opened within an hour of game time.
-    static std::optional<nlohmann::ordered_json> playShift(const Options& options, std::ostream& err);
+    /// Plays the game the options open; its line, or none, after saying why on `err`, when they
+    /// open a scene without a game or the result never showed within an hour of game time.
+    static std::optional<nlohmann::ordered_json> play(const Options& options, std::ostream& err);
 };
 
 }  // namespace app

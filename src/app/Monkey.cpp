@@ -1,7 +1,6 @@
 #include "app/Monkey.h"
 
 #include <cmath>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Hand.h"
 #include "app/Inspector.h"
 #include "app/Session.h"
 #include "minigames/MiniGame1.h"
@@ -34,12 +34,6 @@ constexpr int kPieces = 8;
 const std::string kCoinPicture = "GamePlay/Coin";
 const std::string kNoContent = "has no content";
 
-/// One frame's input.
-struct Step {
-    enum class Kind { Idle, Down, Move, Up, Back } kind = Kind::Idle;
-    Vec2 at{};
-};
-
 /// What the monkey remembers between frames to judge the next one.
 struct Memory {
     std::vector<engine::Ref<Object>> coins;  // coins drawn in the last frame
@@ -62,16 +56,14 @@ public:
     Soak(const Options& options, std::ostream& err) : options_(options), err_(err), random_(options.seed) {}
 
     /// The first broken invariant, or none after the minutes ran out.
-    std::optional<std::string> play() {
-        auto script = Session::readScript(options_, err_);
-        if (std::holds_alternative<int>(script)) return "the script cannot be read";
-        session_ = std::make_unique<Session>(options_, std::get<Script>(std::move(script)), err_);
+    std::optional<std::string> play(Script script) {
+        session_ = std::make_unique<Session>(options_, std::move(script), err_);
         memory_ = {{}, GamePlay::CustomerDone};  // the count outlives a world: judge only its rises
         const double end = options_.minutes * 60.0;
         while (played_ < end) {
             engine::World& world = session_->world();
-            if (steps_.empty()) plan(world);
-            feed(world);
+            if (hand_.idle()) plan(world);
+            hand_.feed(world);
             const std::size_t logged = world.log().lines().size();
             world.step(options_.dt);
             // Frames, not the scaled clock: a pause must not stretch the soak forever.
@@ -119,48 +111,21 @@ private:
     }
 
     void plan(engine::World& world) {
-        using Kind = Step::Kind;
         const int roll = pick(100);
+        // One draw a statement: the order of the draws is the seed's, not the compiler's.
         if (roll < 45) {
             const Vec2 at = somewhere(world);
-            steps_.push_back({Kind::Down, at});
-            for (int i = pick(4); i > 0; --i) steps_.push_back({Kind::Idle});
-            steps_.push_back({Kind::Up, at});
+            const int held = pick(4);
+            hand_.tap(at, held);
         } else if (roll < 65) {
             const Vec2 from = somewhere(world);
             const Vec2 to = somewhere(world);
             const int moves = 2 + pick(12);
-            steps_.push_back({Kind::Down, from});
-            for (int i = 1; i <= moves; ++i)
-                steps_.push_back({Kind::Move, from + (to - from) * (static_cast<float>(i) / moves)});
-            steps_.push_back({Kind::Up, to});
+            hand_.drag(from, to, moves);
         } else if (roll < 68) {
-            steps_.push_back({Kind::Back});
+            hand_.pressBack();
         } else {
-            for (int i = 1 + pick(40); i > 0; --i) steps_.push_back({Kind::Idle});
-        }
-    }
-
-    void feed(engine::World& world) {
-        const Step step = steps_.front();
-        steps_.pop_front();
-        engine::Input& input = world.input();
-        const Vec2 screen = world.worldToScreen({step.at.x, step.at.y, 0.0f});
-        switch (step.kind) {
-            case Step::Kind::Idle:
-                break;
-            case Step::Kind::Down:
-                input.queuePointerDown(screen);
-                break;
-            case Step::Kind::Move:
-                input.queuePointerMove(screen);
-                break;
-            case Step::Kind::Up:
-                input.queuePointerUp();
-                break;
-            case Step::Kind::Back:
-                input.queueBackKey();
-                break;
+            hand_.wait(1 + pick(40));
         }
     }
 
@@ -177,7 +142,7 @@ private:
         fresh.script.reset();
         session_.reset();
         session_ = std::make_unique<Session>(fresh, std::get<Script>(std::move(script)), err_);
-        steps_.clear();
+        hand_.clear();
         memory_ = {{}, GamePlay::CustomerDone};
         ++restarts_;
     }
@@ -248,7 +213,7 @@ private:
     std::ostream& err_;
     std::mt19937_64 random_;
     std::unique_ptr<Session> session_;
-    std::deque<Step> steps_;
+    Hand hand_;
     Memory memory_;
     std::uint64_t frame_ = 0;
     double played_ = 0.0;
@@ -260,10 +225,11 @@ private:
 }  // namespace
 
 int Monkey::run(const Options& options, std::ostream& out, std::ostream& err) {
-    if (auto script = Session::readScript(options, err); const int* exitCode = std::get_if<int>(&script))
-        return *exitCode;
+    // Read once: the script may come down a pipe.
+    auto script = Session::readScript(options, err);
+    if (const int* exitCode = std::get_if<int>(&script)) return *exitCode;
     Soak soak(options, err);
-    if (const auto broken = soak.play()) {
+    if (const auto broken = soak.play(std::get<Script>(std::move(script)))) {
         out << "monkey: seed " << options.seed << ", frame " << soak.frame() << ": " << *broken << std::endl;
         return 1;
     }
