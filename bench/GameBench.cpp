@@ -56,7 +56,8 @@ void addDishes(engine::World& world) {
     auto* gamePlay = world.find("GamePlay")->getComponent<GamePlay>();
     for (int n = 0; n < 6; ++n) {
         engine::Object& dish = world.instantiate(*gamePlay->MyDishGenerate, {-9.0f + 1.6f * n, -0.625f, 0});
-        dish.getComponent<engine::SpriteRenderer>()->setSprite("GamePlay/Salad Dishes/" + std::to_string(n + 1));
+        dish.getComponent<engine::SpriteRenderer>()->setSprite("GamePlay/Salad Dishes/" +
+                                                               std::to_string(n + 1));
     }
 }
 
@@ -122,8 +123,10 @@ void BM_BareSdlSameSprites(benchmark::State& state) {
     for (const engine::Object* o : world->drawList()) {
         std::string path;
         engine::Bounds b{};
-        if (auto* s = o->getComponent<engine::SpriteRenderer>()) path = s->sprite(), b = s->bounds();
-        else if (auto* i = o->getComponent<engine::Image>()) path = i->sprite(), b = i->bounds();
+        if (auto* s = o->getComponent<engine::SpriteRenderer>())
+            path = s->sprite(), b = s->bounds();
+        else if (auto* i = o->getComponent<engine::Image>())
+            path = i->sprite(), b = i->bounds();
         const desktop::AtlasEntry* e = path.empty() ? nullptr : scene.atlas.find(path);
         if (!e) continue;
         const engine::Vec2 tl = world->worldToScreen({b.min.x, b.max.y, 0});

@@ -86,7 +86,9 @@ TEST_F(Bot, AnotherSceneThanTheShiftIsRefusedWithOneLine) {
     std::ostringstream out, err;
     EXPECT_EQ(app::Bot::run(tutorial, out, err), 1);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "saladbar: the bot plays the restaurant shift (scene 2) and the mini games (scenes 3, 4 and 5); this run opened scene 6\n");
+    EXPECT_EQ(err.str(),
+              "saladbar: the bot plays the restaurant shift (scene 2) and the mini games (scenes 3, 4 and "
+              "5); this run opened scene 6\n");
 }
 
 /// Each mini game straight from its scene: won at the default pace inside its own limit, and lost

@@ -93,7 +93,8 @@ double medianOf(const std::vector<nlohmann::ordered_json>& lines, const char* ke
 }
 
 int wins(const std::vector<nlohmann::ordered_json>& lines) {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l["result"] == "won"; }));
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l["result"] == "won"; }));
 }
 
 /// Every level's shift --runs times, as a player who has unlocked the level and seen the tutorial
@@ -123,8 +124,8 @@ int balance(const Options& options, std::ostream& out, std::ostream& err) {
         const auto lines = playRuns(mini, "pref Demo 1\n", err);
         if (!lines) return 1;
         const std::string name = std::to_string(game.scene) + " " + game.name;
-        std::snprintf(row, sizeof row, "%-17s %2d/%-2d  %14.1f  %15.0f\n", name.c_str(), wins(*lines), options.runs,
-                      medianOf(*lines, "seconds", true), medianOf(*lines, "mistakes"));
+        std::snprintf(row, sizeof row, "%-17s %2d/%-2d  %14.1f  %15.0f\n", name.c_str(), wins(*lines),
+                      options.runs, medianOf(*lines, "seconds", true), medianOf(*lines, "mistakes"));
         out << row << std::flush;
     }
     return 0;

@@ -21,7 +21,8 @@ void ConveyorPlayer::lookAtGame() {
     watchForShuffle("Bucket", MiniGame3::kBuckets);
     // Judged on the frame after the release: in its bucket, or left behind to fall.
     if (!hand_.idle()) return;
-    if (const engine::Object* item = dropped_.get(); item && item->parent() && item->parent()->name() == "ItemGenerate")
+    if (const engine::Object* item = dropped_.get();
+        item && item->parent() && item->parent()->name() == "ItemGenerate")
         ++mistakes_;
     dropped_.reset();
 }

@@ -36,9 +36,9 @@ public:
 private:
     struct Step {
         enum class Kind { Idle, Down, Move, Up, Back } kind = Kind::Idle;
-        engine::Vec2 at{};                       // the press point, or where a move ends
-        engine::Ref<const engine::Object> aim;   // a press on this object, wherever it has got to
-        float along = 1.0f;                      // a move's share of the way from the press to `at`
+        engine::Vec2 at{};                      // the press point, or where a move ends
+        engine::Ref<const engine::Object> aim;  // a press on this object, wherever it has got to
+        float along = 1.0f;                     // a move's share of the way from the press to `at`
     };
 
     void press(Step down, engine::Vec2 to, int moves);

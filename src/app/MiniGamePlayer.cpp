@@ -41,9 +41,11 @@ nlohmann::ordered_json MiniGamePlayer::line(double seconds) const {
 void MiniGamePlayer::watchForShuffle(const std::string& prefix, int count) {
     std::vector<engine::Vec2> places;
     for (int k = 1; k <= count; ++k)
-        if (const engine::Object* o = world_.find(prefix + std::to_string(k))) places.push_back(o->position().xy());
+        if (const engine::Object* o = world_.find(prefix + std::to_string(k)))
+            places.push_back(o->position().xy());
     const auto same = [](engine::Vec2 a, engine::Vec2 b) { return a.x == b.x && a.y == b.y; };
-    if (places.size() != lastPlaces_.size() || !std::equal(places.begin(), places.end(), lastPlaces_.begin(), same))
+    if (places.size() != lastPlaces_.size() ||
+        !std::equal(places.begin(), places.end(), lastPlaces_.begin(), same))
         stillSince_ = now();
     lastPlaces_ = std::move(places);
 }

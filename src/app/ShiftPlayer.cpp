@@ -195,7 +195,8 @@ void ShiftPlayer::startDish(const std::vector<Seat>& seated) {
             if (coinsShown() >= kRestockPrice) restock(ingredient);
             return;  // restocked, or this dish cannot be made until coins come in
         }
-        for (const std::string& code : recipe) ticket_.push_back("ItemBtn" + std::to_string(code[0] - 'A' + 1));
+        for (const std::string& code : recipe)
+            ticket_.push_back("ItemBtn" + std::to_string(code[0] - 'A' + 1));
         ticket_.push_back("CreatBtn");
         const std::string first = ticket_.front();
         ticket_.pop_front();
