@@ -84,17 +84,20 @@ std::optional<std::vector<nlohmann::ordered_json>> playRuns(const Options& optio
     return lines;
 }
 
+bool won(const nlohmann::ordered_json& line) {
+    return line["result"].get_ref<const std::string&>() == "won";
+}
+
 /// Median of `key` over the lines, optionally only the won ones.
 double medianOf(const std::vector<nlohmann::ordered_json>& lines, const char* key, bool wonOnly = false) {
     std::vector<double> values;
     for (const auto& line : lines)
-        if (!wonOnly || line["result"] == "won") values.push_back(line[key].get<double>());
+        if (!wonOnly || won(line)) values.push_back(line[key].get<double>());
     return median(values);
 }
 
 int wins(const std::vector<nlohmann::ordered_json>& lines) {
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l["result"] == "won"; }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), won));
 }
 
 /// Every level's shift --runs times, as a player who has unlocked the level and seen the tutorial
