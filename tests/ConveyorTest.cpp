@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/SelectionS.h"
+#include "MiniGameFixture.h"
 #include "minigames/BeltMove.h"
 #include "minigames/ItemGenerate.h"
 #include "minigames/Items.h"
@@ -23,55 +23,22 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/World.h"
-#include "scenes/GameSetup.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-class Conveyor : public ::testing::Test {
+class Conveyor : public MiniGameFixture<MiniGame3> {
 protected:
-    engine::World world{7};
-    MiniGame3* game = nullptr;
+    Conveyor() : MiniGameFixture(7, 7, 5) {}
 
-    void SetUp() override {
-        game::prepare(world);
-        SelectionS::recordChoice(world, 7);
-        SelectionS::route(world);
-        ASSERT_EQ(world.pendingScene(), std::optional<int>(5));
-        world.loadSceneNow(*world.pendingScene());
-        game = world.findComponent<MiniGame3>();
-        ASSERT_NE(game, nullptr);
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(kDt);
-    }
-    void run(float seconds) { frames(static_cast<int>(seconds / kDt + 0.5f)); }
-    engine::Vec2 screen(engine::Vec2 p) { return world.worldToScreen({p.x, p.y, 0}); }
-
-    /// Taps the intro's button 0.5 s in; the press lands in the second frame of the tap, which is
-    /// where the game's clock starts for these tests.
-    void pressContinue() {
-        frames(31);
-        ASSERT_TRUE(game->Target->activeSelf());
-        world.input().queuePointerDown(
-            screen(world.find("ContinuBtn")->getComponent<engine::Image>()->bounds().center()));
-        frames(1);
-        world.input().queuePointerUp();
-        frames(1);
-        ASSERT_TRUE(game->BarStops);
-    }
     /// Past the shuffle: belt and spawner run.
     void begin() {
         pressContinue();
+        ASSERT_TRUE(game->BarStops);
         run(1.0f);
         ASSERT_TRUE(spawner().enabled());
     }
 
     ItemGenerate& spawner() { return *world.find("ItemGenerate")->getComponent<ItemGenerate>(); }
-    engine::Image& bar() { return *world.find("FillingBar")->getComponent<engine::Image>(); }
-    int played(const std::string& prefix) { return world.log().count("sound: " + prefix); }
     int items() {
         int n = 0;
         world.visit(

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/SelectionS.h"
+#include "MiniGameFixture.h"
 #include "minigames/Drag.h"
 #include "minigames/MiniGame2.h"
 #include "platform/BoxCollider2D.h"
@@ -18,58 +18,25 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/World.h"
-#include "scenes/GameSetup.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-class DragToSlot : public ::testing::Test {
+class DragToSlot : public MiniGameFixture<MiniGame2> {
 protected:
-    engine::World world{5};
-    MiniGame2* game = nullptr;
+    DragToSlot() : MiniGameFixture(5, 5, 4) {}
 
-    void SetUp() override {
-        game::prepare(world);
-        SelectionS::recordChoice(world, 5);
-        SelectionS::route(world);
-        ASSERT_EQ(world.pendingScene(), std::optional<int>(4));
-        world.loadSceneNow(*world.pendingScene());
-        game = world.findComponent<MiniGame2>();
-        ASSERT_NE(game, nullptr);
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(kDt);
-    }
-    engine::Vec2 screen(engine::Vec2 p) { return world.worldToScreen({p.x, p.y, 0}); }
-
-    /// The intro shows after 0.5 s; its button is tapped (down, then up: the press lands in the
-    /// second frame).
-    void pressContinue() {
-        frames(31);
-        ASSERT_TRUE(game->Target->activeSelf());
-        world.input().queuePointerDown(
-            screen(world.find("ContinuBtn")->getComponent<engine::Image>()->bounds().center()));
-        frames(1);
-        world.input().queuePointerUp();
-        frames(1);
-        ASSERT_TRUE(game->GameComplete);
-    }
     /// Past the shuffle: every piece can be dragged.
     void begin() {
         pressContinue();
+        ASSERT_TRUE(game->GameComplete);
         frames(31);
         ASSERT_NE(piece(8).getComponent<Drag>(), nullptr);
     }
 
     engine::Object& piece(int k) { return *world.find("Object" + std::to_string(k)); }
     engine::Object& slot(int k) { return *world.find("SetObject" + std::to_string(k)); }
-    engine::Image& bar() { return *world.find("FillingBar")->getComponent<engine::Image>(); }
     int sort(int k) { return piece(k).getComponent<engine::SpriteRenderer>()->sortingOrder(); }
     int placed() { return world.find("Objs")->childCount(); }
-    std::string caption() { return world.find("LevelText")->getComponent<engine::Text>()->text(); }
-    int played(const std::string& prefix) { return world.log().count("sound: " + prefix); }
 
     /// Presses piece k at its centre and drags it one frame's move; the piece is then put exactly
     /// at `to`, and the release follows in the next frame (`beforeRelease` runs just before it).

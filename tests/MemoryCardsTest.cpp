@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/SelectionS.h"
+#include "MiniGameFixture.h"
 #include "minigames/MiniGame1.h"
 #include "minigames/MiniGameResult.h"
 #include "platform/Animator.h"
@@ -21,38 +21,13 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/World.h"
-#include "scenes/GameSetup.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-class MemoryCards : public ::testing::Test {
+class MemoryCards : public MiniGameFixture<MiniGame1> {
 protected:
-    engine::World world{11};
-    MiniGame1* game = nullptr;
+    MemoryCards() : MiniGameFixture(11, 3, 3) {}
 
-    void SetUp() override {
-        game::prepare(world);
-        SelectionS::recordChoice(world, 3);
-        SelectionS::route(world);
-        ASSERT_EQ(world.pendingScene(), std::optional<int>(3));
-        world.loadSceneNow(*world.pendingScene());
-        game = world.findComponent<MiniGame1>();
-        ASSERT_NE(game, nullptr);
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(kDt);
-    }
-
-    /// Pointer down at a world point (one frame), then up (the next).
-    void tapAt(engine::Vec2 p) {
-        world.input().queuePointerDown(world.worldToScreen({p.x, p.y, 0}));
-        frames(1);
-        world.input().queuePointerUp();
-        frames(1);
-    }
     void tapCard(int index) { tapAt(world.find(std::to_string(index))->position().xy()); }
     /// Pointer down on a card in the next frame; the release is queued for the frame after.
     void pressCard(int index) {
@@ -60,15 +35,9 @@ protected:
         frames(1);
         world.input().queuePointerUp();
     }
-    void tapButton(const std::string& name) {
-        tapAt(world.find(name)->getComponent<engine::Image>()->bounds().center());
-    }
-
     /// Past the intro: the panel shows after 0.5 s and its button starts the game.
     void begin() {
-        frames(31);
-        ASSERT_TRUE(game->Target->activeSelf());
-        tapButton("ContinuBtn");
+        pressContinue();
         ASSERT_TRUE(game->GameStart);
     }
 
@@ -108,11 +77,8 @@ protected:
     engine::Animator& cover(int card) const {
         return *world.find("CardTop" + std::to_string(card))->getComponent<engine::Animator>();
     }
-    engine::Image& bar() const { return *world.find("FillingBar")->getComponent<engine::Image>(); }
-    /// Sounds played by the source `name`; `anyOf("Task")` counts every "Task" source.
+    /// Sounds played by the source `name`; `played("Task")` counts every "Task" source.
     int sounds(const std::string& name) { return world.log().count("sound: " + name + " ("); }
-    int anyOf(const std::string& prefix) { return world.log().count("sound: " + prefix); }
-    std::string caption() const { return world.find("LevelText")->getComponent<engine::Text>()->text(); }
     std::string nextPicture() const { return world.find("NextBtn")->getComponent<engine::Image>()->sprite(); }
 
     /// The fill that the next frame's timer step turns into exactly `wanted`.
@@ -310,7 +276,7 @@ TEST_F(MemoryCards, TimeUpAfterAHundredSecondsAndLatePairsOnlySound) {
     EXPECT_EQ(world.log().count("Game Over"), 1);
     EXPECT_EQ(caption(), "Mini Game Failed");
     EXPECT_EQ(nextPicture(), "FinalUI/Replay");
-    EXPECT_EQ(anyOf("Task"), 0) << "no fanfare for a failed game";
+    EXPECT_EQ(played("Task"), 0) << "no fanfare for a failed game";
     EXPECT_FALSE(game->GameComplete);
     EXPECT_FALSE(game->FinalResult);
 
@@ -385,8 +351,8 @@ TEST_P(MemoryResultPanel, TakesTheRowsTheGameAsksFor) {
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(world.log().count("Game Complete"), std::string(e.logLine) == "Game Complete" ? 1 : 0);
     EXPECT_EQ(world.log().count("Game Over"), std::string(e.logLine) == "Game Over" ? 1 : 0);
-    EXPECT_EQ(anyOf("Task"), e.fanfare ? 1 : 0);
-    EXPECT_EQ(anyOf("Front"), e.fanfare ? 1 : 0);
+    EXPECT_EQ(played("Task"), e.fanfare ? 1 : 0);
+    EXPECT_EQ(played("Front"), e.fanfare ? 1 : 0);
     EXPECT_EQ(world.log().count("particles: Rainbow"), e.fanfare ? 1 : 0);
     EXPECT_EQ(caption(), e.caption);
     EXPECT_EQ(nextPicture(), e.picture);
@@ -433,8 +399,8 @@ TEST_F(MemoryCards, FanfareDrawsFromEveryJingle) {
     for (int m = 1; m <= 11; ++m) front[m] = sounds("Front" + std::to_string(m)) > 0;
     for (int n = 1; n <= 12; ++n) EXPECT_TRUE(task[n]) << "Task" << n;
     for (int m = 1; m <= 11; ++m) EXPECT_TRUE(front[m]) << "Front" << m;
-    EXPECT_EQ(anyOf("Task"), 600);
-    EXPECT_EQ(anyOf("Front"), 600);
+    EXPECT_EQ(played("Task"), 600);
+    EXPECT_EQ(played("Front"), 600);
 }
 
 }  // namespace
