@@ -35,11 +35,7 @@ void BannerView::answer(std::uint64_t generation, const std::string* error) {
 void BannerView::destroy() {
     destroyed_ = true;
     loaded_ = false;
-    onLoaded.clear();
-    onFailedToLoad.clear();
-    onOpened.clear();
-    onClosed.clear();
-    onLeftApplication.clear();
+    clearHandlers();
 }
 
 void BannerView::click() {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/AdEvent.h"
+#include "platform/AdEvents.h"
 #include "platform/AdRequest.h"
 #include "platform/Ref.h"
 
@@ -14,7 +14,7 @@ namespace engine {
 
 class AdsSdk;
 
-class BannerView : public std::enable_shared_from_this<BannerView> {
+class BannerView : public AdEvents, public std::enable_shared_from_this<BannerView> {
 public:
     enum class Position { Top, Bottom };
     enum class Size { Standard, FullWidth };
@@ -35,12 +35,6 @@ public:
 
     /// The player taps the shown banner: its page opens outside the game, and the player comes back.
     void click();
-
-    AdEvent<> onLoaded;
-    AdEvent<std::string> onFailedToLoad;
-    AdEvent<> onOpened;
-    AdEvent<> onClosed;
-    AdEvent<> onLeftApplication;
 
 private:
     BannerView(AdsSdk& sdk, std::string unitId, Position position, Size size);

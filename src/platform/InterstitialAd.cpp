@@ -40,11 +40,7 @@ void InterstitialAd::show() {
 void InterstitialAd::destroy() {
     destroyed_ = true;
     loaded_ = false;
-    onLoaded.clear();
-    onFailedToLoad.clear();
-    onOpened.clear();
-    onClosed.clear();
-    onLeftApplication.clear();
+    clearHandlers();
 }
 
 void InterstitialAd::click() {

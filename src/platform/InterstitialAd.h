@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/AdEvent.h"
+#include "platform/AdEvents.h"
 #include "platform/AdRequest.h"
 #include "platform/Ref.h"
 
@@ -14,7 +14,7 @@ namespace engine {
 
 class AdsSdk;
 
-class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
+class InterstitialAd : public AdEvents, public std::enable_shared_from_this<InterstitialAd> {
 public:
     static std::shared_ptr<InterstitialAd> create(AdsSdk& sdk, std::string unitId);
 
@@ -29,12 +29,6 @@ public:
 
     /// The player taps the shown advert: its page opens outside the game.
     void click();
-
-    AdEvent<> onLoaded;
-    AdEvent<std::string> onFailedToLoad;
-    AdEvent<> onOpened;
-    AdEvent<> onClosed;
-    AdEvent<> onLeftApplication;
 
 private:
     friend class AdsSdk;
