@@ -2,6 +2,8 @@
 // pointer helpers that press and release at world points.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -10,7 +12,10 @@
 
 #include "platform/Camera.h"
 #include "platform/Component.h"
+#include "platform/Image.h"
 #include "platform/Object.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
 #include "platform/World.h"
 
 namespace enginetest {
@@ -93,6 +98,30 @@ inline void tapAt(engine::World& world, float x, float y, float dt = 1.0f / 60.0
     release(world);
     world.step(dt);
     world.step(dt);
+}
+
+/// Where a finger taps an object: the centre of its UI picture, label or sprite, else its position.
+inline engine::Vec2 drawnCentre(const engine::Object& o) {
+    if (const auto* i = o.getComponent<engine::Image>()) return i->bounds().center();
+    if (const auto* t = o.getComponent<engine::Text>()) return t->bounds().center();
+    if (const auto* s = o.getComponent<engine::SpriteRenderer>()) return s->bounds().center();
+    return o.position().xy();
+}
+
+/// Press (one frame) and release (the next) over the active object of that name; false, with a
+/// test failure, when nothing active has the name.
+inline bool tapNamed(engine::World& world, std::string_view name, float dt = 1.0f / 60.0f) {
+    const engine::Object* o = world.find(name);
+    if (!o) {
+        ADD_FAILURE() << "nothing active named \"" << name << "\" to tap";
+        return false;
+    }
+    const engine::Vec2 c = drawnCentre(*o);
+    pressAt(world, c.x, c.y);
+    world.step(dt);
+    release(world);
+    world.step(dt);
+    return true;
 }
 
 inline void steps(engine::World& world, int frames, float dt) {

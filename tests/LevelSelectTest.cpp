@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "EngineTestSupport.h"
 #include "frontend/BtnLevel.h"
 #include "frontend/MobAdsNetwork.h"
 #include "frontend/SelectionS.h"
@@ -52,19 +53,7 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) world.step(kDt);
     }
 
-    void tap(const std::string& name) {
-        engine::Object* object = world.find(name);
-        ASSERT_NE(object, nullptr) << name;
-        engine::Vec2 centre{};
-        if (auto* image = object->getComponent<engine::Image>())
-            centre = image->bounds().center();
-        else
-            centre = object->getComponent<engine::SpriteRenderer>()->bounds().center();
-        world.input().queuePointerDown(world.worldToScreen({centre.x, centre.y, 0}));
-        world.step(kDt);
-        world.input().queuePointerUp();
-        world.step(kDt);
-    }
+    void tap(const std::string& name) { enginetest::tapNamed(world, name, kDt); }
 
     engine::Object& levelObject(int level) {
         // A missing button fails the test that asked for it instead of taking the run down.

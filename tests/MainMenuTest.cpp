@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "EngineTestSupport.h"
 #include "frontend/BgSoundController.h"
 #include "frontend/ConcentAndPolicy.h"
 #include "frontend/ExitPopUp.h"
@@ -49,19 +50,7 @@ public:
         while (world.time().time + kDt * 0.5 < seconds) world.step(kDt);
     }
 
-    void tap(const std::string& name) {
-        engine::Object* object = world.find(name);
-        ASSERT_NE(object, nullptr) << name;
-        engine::Vec2 centre{};
-        if (auto* image = object->getComponent<engine::Image>())
-            centre = image->bounds().center();
-        else
-            centre = object->getComponent<engine::SpriteRenderer>()->bounds().center();
-        world.input().queuePointerDown(world.worldToScreen({centre.x, centre.y, 0}));
-        world.step(kDt);
-        world.input().queuePointerUp();
-        world.step(kDt);
-    }
+    void tap(const std::string& name) { enginetest::tapNamed(world, name, kDt); }
     void backKey() {
         world.input().queueBackKey();
         world.step(kDt);

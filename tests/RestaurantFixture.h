@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "EngineTestSupport.h"
 #include "frontend/SelectionS.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -33,9 +34,7 @@ protected:
 
     engine::World world{7};
 
-    RestaurantFixture() {
-        game::prepare(world);
-    }
+    RestaurantFixture() { game::prepare(world); }
 
     /// Writes `prefs`, chooses `level` and routes to it, then opens the restaurant (whatever scene
     /// the level would open first: a mini game won leads here with the same parameters).
@@ -68,28 +67,8 @@ protected:
 
     engine::Object* find(std::string_view name) const { return world.find(name); }
 
-    /// The centre of what the object draws: its UI picture, label or sprite, else its position.
-    engine::Vec2 centreOf(const engine::Object& o) const {
-        if (auto* i = o.getComponent<engine::Image>()) return i->bounds().center();
-        if (auto* t = o.getComponent<engine::Text>()) return t->bounds().center();
-        if (auto* s = o.getComponent<engine::SpriteRenderer>()) return s->bounds().center();
-        return o.position().xy();
-    }
-
     /// Presses and releases the pointer over an active object (two frames); false when none is there.
-    bool tap(std::string_view name) {
-        engine::Object* o = find(name);
-        if (!o) {
-            ADD_FAILURE() << "nothing active named \"" << name << "\" to tap";
-            return false;
-        }
-        const engine::Vec2 c = centreOf(*o);
-        world.input().queuePointerDown(world.worldToScreen({c.x, c.y, 0}));
-        world.step(kFrame);
-        world.input().queuePointerUp();
-        world.step(kFrame);
-        return true;
-    }
+    bool tap(std::string_view name) { return enginetest::tapNamed(world, name, kFrame); }
 
     /// The text of an active label, or "<missing>".
     std::string text(std::string_view name) const {
