@@ -1,7 +1,6 @@
-// MiniGamePlayer: the bot in a mini game. It waits for the intro panel and starts the game from it,
-// then plays it through
-// the game's own move, and ends on the result panel. One line a game: scene, seed, result, seconds
-// and mistakes (moves the game punished or turned back).
+// MiniGamePlayer: the bot in a mini game. It waits for the intro panel, starts the game from it,
+// plays the game's own moves and ends on the result panel. One line a game: scene, seed, result,
+// seconds and mistakes (moves the game punished or turned back).
 #pragma once
 
 #include <string>
