@@ -94,6 +94,9 @@ protected:
 TEST_F(MemoryCards, DeckHoldsTheFirstNineFacesTwiceAndNothingIsTurned) {
     ASSERT_EQ(game->GamePuzzle.size(), 18u);
     EXPECT_EQ(game->gameGuesses, 9);
+    for (int f = 0; f < 9; ++f)
+        EXPECT_EQ(std::count(game->GamePuzzle.begin(), game->GamePuzzle.end(), game->Puzzles[f]), 2)
+            << engine::resourceName(game->Puzzles[f]);
     for (int i = 0; i < MiniGame1::kCards; ++i) {
         const auto it = std::find(game->Puzzles.begin(), game->Puzzles.end(), game->GamePuzzle[i]);
         EXPECT_LT(it - game->Puzzles.begin(), 9) << "card " << i << " shows " << face(i);

@@ -5,7 +5,6 @@
 
 #include "RestaurantFixture.h"
 #include "frontend/BtnLevel.h"
-#include "frontend/MobAdsNetwork.h"
 #include "kitchen/DragCandys.h"
 #include "kitchen/SaladsIngredients.h"
 #include "platform/Animator.h"
@@ -195,9 +194,7 @@ TEST_F(Shift, RatePopupButtonsGoOnToTheTargetBox) {
 
         EXPECT_FALSE(active("RatePopup"));
         EXPECT_EQ(world.prefs().getInt("rate"), c.rateAfter);
-        if (MobAdsNetwork::instance) {
-            EXPECT_EQ(world.log().count("market://details?id="), visits + c.storeVisits);
-        }
+        EXPECT_EQ(world.log().count("market://details?id="), visits + c.storeVisits);
         seconds(0.4f);
         EXPECT_FALSE(active("TargetBox"));
         seconds(0.15f);

@@ -19,13 +19,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path scratch(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("saladbar-window-test-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir / name;
+fs::path scratchFolder() {
+    return fs::temp_directory_path() / ("saladbar-window-test-" + std::to_string(::getpid()));
 }
 
-int run(const std::string& command) { return std::system(command.c_str()); }
+fs::path scratch(const std::string& name) {
+    fs::create_directories(scratchFolder());
+    return scratchFolder() / name;
+}
+
+int run(const std::string& command) {
+    return std::system(command.c_str());
+}
+
+/// Each test leaves no files behind.
+class Runtimes : public ::testing::Test {
+protected:
+    void TearDown() override { fs::remove_all(scratchFolder()); }
+};
+class Screenshot : public Runtimes {};
+class RecordReplay : public Runtimes {};
+
+/// Stops a program started in the background, whose pid sits in `pidFile`, however the test ends.
+struct StopOnExit {
+    fs::path pidFile;
+    ~StopOnExit() { run("kill $(cat " + pidFile.string() + " 2>/dev/null) 2>/dev/null"); }
+};
 
 std::string read(const fs::path& file) {
     std::ifstream in(file);
@@ -34,14 +53,16 @@ std::string read(const fs::path& file) {
     return text.str();
 }
 
-bool onPath(const char* program) { return run(std::string("command -v ") + program + " >/dev/null 2>&1") == 0; }
+bool onPath(const char* program) {
+    return run(std::string("command -v ") + program + " >/dev/null 2>&1") == 0;
+}
 
-TEST(Screenshot, DrawsTheCounterAtTheSizeAskedFor) {
+TEST_F(Screenshot, DrawsTheCounterAtTheSizeAskedFor) {
     const fs::path script = scratch("shot.play");
     std::ofstream(script) << "pref rate 1\nwait 1\ntap ContinueBtn\nwait 8\n";
     const fs::path png = scratch("counter.png");
-    ASSERT_EQ(run(std::string(SALADBAR_BINARY) + " --screenshot " + png.string() + " --level 2 --size 1280x720 --script " +
-                  script.string() + " >/dev/null"),
+    ASSERT_EQ(run(std::string(SALADBAR_BINARY) + " --screenshot " + png.string() +
+                  " --level 2 --size 1280x720 --script " + script.string() + " >/dev/null"),
               0);
     SDL_Surface* loaded = IMG_Load(png.string().c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -51,16 +72,19 @@ TEST(Screenshot, DrawsTheCounterAtTheSizeAskedFor) {
     EXPECT_EQ(pixels->h, 720);
     std::set<Uint32> colours;
     for (int y = 0; y < pixels->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
         colours.insert(row, row + pixels->w);
     }
     SDL_FreeSurface(pixels);
     EXPECT_GE(colours.size(), 500u);
 }
 
-TEST(Screenshot, WithoutAWritableFileSaysSoInOneLine) {
+TEST_F(Screenshot, WithoutAWritableFileSaysSoInOneLine) {
     const fs::path out = scratch("err.txt");
-    EXPECT_NE(run(std::string(SALADBAR_BINARY) + " --screenshot /nonexistent/dir/x.png --scene 1 2>" + out.string()), 0);
+    EXPECT_NE(run(std::string(SALADBAR_BINARY) + " --screenshot /nonexistent/dir/x.png --scene 1 2>" +
+                  out.string()),
+              0);
     const std::string message = read(out);
     EXPECT_NE(message.find("cannot write"), std::string::npos) << message;
 }
@@ -74,13 +98,14 @@ std::vector<std::string> dumpLines(const std::string& text) {
     return lines;
 }
 
-TEST(RecordReplay, WindowSessionReplaysFrameExactHeadless) {
+TEST_F(RecordReplay, WindowSessionReplaysFrameExactHeadless) {
     if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     // Xvfb picks a free display itself and tells which.
     const fs::path displayFile = scratch("display.txt");
     fs::remove(displayFile);
-    run("Xvfb -screen 0 1280x720x24 -displayfd 3 3>" + displayFile.string() + " >/dev/null 2>&1 & echo $! > " +
-        scratch("xvfb.pid").string());
+    run("Xvfb -screen 0 1280x720x24 -displayfd 3 3>" + displayFile.string() +
+        " >/dev/null 2>&1 & echo $! > " + scratch("xvfb.pid").string());
+    const StopOnExit xvfb{scratch("xvfb.pid")};
     std::string number;
     for (int i = 0; i < 100 && number.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -91,14 +116,18 @@ TEST(RecordReplay, WindowSessionReplaysFrameExactHeadless) {
     const fs::path record = scratch("session.play"), windowDump = scratch("window.dump");
     fs::remove(scratch("prefs.txt"));
     fs::remove(record);
-    run(env + SALADBAR_BINARY + " --level 2 --seed 5 --prefs " + scratch("prefs.txt").string() + " --record " +
-        record.string() + " --dump >" + windowDump.string() + " 2>/dev/null & echo $! > " + scratch("game.pid").string());
+    run(env + SALADBAR_BINARY + " --level 2 --seed 5 --prefs " + scratch("prefs.txt").string() +
+        " --record " + record.string() + " --dump >" + windowDump.string() + " 2>/dev/null & echo $! > " +
+        scratch("game.pid").string());
+    const StopOnExit windowedGame{scratch("game.pid")};
     const std::string game = "$(cat " + scratch("game.pid").string() + ")";
-    ASSERT_EQ(run(env + "timeout 60 xdotool search --sync --name saladbar >/dev/null 2>&1"), 0) << "no window";
+    ASSERT_EQ(run(env + "timeout 60 xdotool search --sync --name saladbar >/dev/null 2>&1"), 0)
+        << "no window";
     std::this_thread::sleep_for(std::chrono::seconds(1));
     // Later at the rate popup, then start the shift, then tap around the counter.
     const std::string click = env + "xdotool search --name saladbar mousemove --window %1 ";
-    for (const char* at : {"480 430 click 1", "640 500 click 1", "640 560 click 1", "360 520 click 1", "700 610 click 1"}) {
+    for (const char* at :
+         {"480 430 click 1", "640 500 click 1", "640 560 click 1", "360 520 click 1", "700 610 click 1"}) {
         run(click + at + " >/dev/null 2>&1");
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
@@ -107,7 +136,6 @@ TEST(RecordReplay, WindowSessionReplaysFrameExactHeadless) {
     run("kill -TERM " + game);
     for (int i = 0; i < 200 && run("kill -0 " + game + " 2>/dev/null") == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    run("kill $(cat " + scratch("xvfb.pid").string() + ") 2>/dev/null");
 
     const std::string recorded = read(record);
     ASSERT_NE(recorded.find("# args: --seed 5"), std::string::npos) << recorded;
