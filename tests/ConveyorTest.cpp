@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestSupport.h"
 #include "MiniGameFixture.h"
 #include "minigames/BeltMove.h"
 #include "minigames/ItemGenerate.h"
@@ -180,9 +181,7 @@ struct WrongDrop {
     float barAtOnce;  ///< the bar right after the drop (< 0: as it was)
     float barLater;   ///< the bar 0.6 s later
 };
-void PrintTo(const WrongDrop& w, std::ostream* os) {
-    *os << w.name;
-}
+using enginetest::PrintTo;
 
 class ConveyorWrongDrop : public Conveyor, public ::testing::WithParamInterface<WrongDrop> {};
 
@@ -213,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Progress, ConveyorWrongDrop,
                                            WrongDrop{"BelowATenth", 0.05f, 0.05f, 0.0f, 0.0f},
                                            WrongDrop{"AtATenth", 0.1f, 0.0f, -1, 0.0f},
                                            WrongDrop{"WellUp", 0.5f, 0.4f, -1, 0.4f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 // How far from its own bucket an item is let go.
 struct Reach {
@@ -222,10 +221,6 @@ struct Reach {
     bool overAnotherBucket;
     bool correct;
 };
-void PrintTo(const Reach& r, std::ostream* os) {
-    *os << r.name;
-}
-
 class ConveyorReach : public Conveyor, public ::testing::WithParamInterface<Reach> {};
 
 TEST_P(ConveyorReach, CountsOnlyCloseToItsOwnBucket) {
@@ -251,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, ConveyorReach,
                          ::testing::Values(Reach{"Inside", 1.19f, false, true},
                                            Reach{"AtTheReach", 1.2f, false, false},
                                            Reach{"OverAnotherBucket", 0, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 TEST_F(Conveyor, HopsIntoTheBucketAndSinksBehindItsFront) {
     begin();

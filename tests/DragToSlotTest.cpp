@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestSupport.h"
 #include "MiniGameFixture.h"
 #include "minigames/Drag.h"
 #include "minigames/MiniGame2.h"
@@ -94,9 +95,7 @@ struct Release {
     engine::Vec2 fromSlot;
     bool placed;
 };
-void PrintTo(const Release& r, std::ostream* os) {
-    *os << r.name;
-}
+using enginetest::PrintTo;
 
 class DragToSlotRelease : public DragToSlot, public ::testing::WithParamInterface<Release> {};
 
@@ -137,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, DragToSlotRelease,
                                            Release{"AtTheReach", {0, 0.2f}, false},
                                            Release{"DiagonallyOutOfReach", {0.15f, 0.15f}, false},
                                            Release{"OnTheSpot", {0, 0}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 TEST_F(DragToSlot, APieceOverAnotherPiecesSlotSpringsBack) {
     begin();
@@ -183,10 +182,6 @@ struct LastPiece {
     int storedLevel;  ///< "level" before (0: absent)
     int levelAfter;   ///< "level" after (0: absent)
 };
-void PrintTo(const LastPiece& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class DragToSlotLastPiece : public DragToSlot, public ::testing::WithParamInterface<LastPiece> {};
 
 TEST_P(DragToSlotLastPiece, TheBarAtTheLandingDecides) {
@@ -230,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         LastPiece{"AfterTheBarFilledWithLevelAhead", 1.0f, true, false, 0, 7, 7},
         LastPiece{"AfterTheBarFilledAtTheLastLevel", 1.0f, true, false, 0, 20, 20},
         LastPiece{"AfterTheBarFilledOnAFreshStore", 1.0f, true, false, 0, 0, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 TEST_F(DragToSlot, TimeUpFreezesTheLoosePiecesEvenTheOneHeld) {
     begin();

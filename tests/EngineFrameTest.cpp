@@ -160,7 +160,7 @@ TEST_P(EnginePointerBeforeUpdate, EventsComeFirstAndMatchWhatUpdateReads) {
 INSTANTIATE_TEST_SUITE_P(Engine, EnginePointerBeforeUpdate,
                          testing::Values(PointerCase{"ObjectPressed", 3, 0, "pointer down", 1},
                                          PointerCase{"ButtonClicked", -3, 0, "click", 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 struct FixedCase {
     const char* name;
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, EngineFixedStep,
                                          FixedCase{"TenFps", 0.1f, 1.0f, 10, 50},
                                          FixedCase{"OneLongFrame", 1.0f, 1.0f, 1, 50},
                                          FixedCase{"DoubleSpeed", 1.0f / 60, 2.0f, 60, 100}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 TEST(EngineFrame, StartRunsOnceBeforeTheFirstUpdateInWhichTheComponentIsEnabled) {
     World world;

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     w.destroyImmediate(o);
                                 },
                                 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 TEST(EngineDestroy, DelayedDestroyWaitsWhileTimeIsFrozen) {
     World world;
@@ -431,7 +431,7 @@ TEST_P(EngineSetParent, KeepsTheWorldPositionOrTheLocalOne) {
 INSTANTIATE_TEST_SUITE_P(Engine, EngineSetParent,
                          testing::Values(ParentCase{"KeepWorld", true, {1, 2, 0}, {4, 5, 0}},
                                          ParentCase{"KeepLocal", false, {4, 5, 0}, {10, 11, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 // --- Ref --------------------------------------------------------------------------------------
 

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, EnginePhysicsPair,
                                          PairCase{"SolidAndTrigger", false, true, 1},
                                          PairCase{"TwoTriggers", true, true, 1},
                                          PairCase{"TwoSolids", false, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 TEST_F(EnginePhysics, ObjectsThatStartOverlappingAreReportedInTheFirstStep) {
     Object& a = body("A", 0, true);
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Disabled",
                         [](World&, Object& o) { o.getComponent<BoxCollider2D>()->setEnabled(false); }},
                     RemovalCase{"ObjectHidden", [](World&, Object& o) { o.setActive(false); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 class EnginePhysicsDestroyBoth : public EnginePhysics, public testing::WithParamInterface<bool> {};
 
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FallCase{"GravityScaleHalf", Rigidbody2D::Type::Dynamic, 0.5f, true, 0.5f},
                     FallCase{"NoGravity", Rigidbody2D::Type::Dynamic, 0.0f, true, 0.0f},
                     FallCase{"Kinematic", Rigidbody2D::Type::Kinematic, 10.0f, true, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 TEST_F(EnginePhysics, NothingFallsWhileTimeIsFrozenAndSceneGravityApplies) {
     Object& o = world.create("Fruit");
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, EnginePhysicsHit,
                          testing::Values(HitCase{"SecondOnTop", 1, 2, "Second"},
                                          HitCase{"FirstOnTop", 3, -1, "First"},
                                          HitCase{"TieGoesToTheLaterInTheTree", 0, 0, "Second"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 TEST_F(EnginePhysics, PolygonColliderShapedAfterItsSpriteLeavesTheCornersOut) {
     Object& tile = world.create("Tile");

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, EngineRandomInt,
                                          IntCase{"AcrossZero", -2, 2, {-2, -1, 0, 1}},
                                          IntCase{"OneValue", 5, 6, {5}}, IntCase{"EmptyGivesLo", 5, 5, {5}},
                                          IntCase{"BackwardsGivesLo", 7, 3, {7}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 TEST(EngineRandom, WideIntRangesStayInside) {
     Random random(11);
@@ -93,6 +93,6 @@ INSTANTIATE_TEST_SUITE_P(Engine, EngineRandomFloat,
                          testing::Values(FloatCase{"Unit", 0.0f, 1.0f}, FloatCase{"AcrossZero", -2.5f, 7.25f},
                                          FloatCase{"Tenths", 0.1f, 0.7f}, FloatCase{"Narrow", 3.0f, 3.0001f},
                                          FloatCase{"Point", 4.0f, 4.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 }  // namespace

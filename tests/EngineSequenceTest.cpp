@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, EngineSequenceWait,
                                          WaitCase{"Frozen", 0.0f, 0.5f, 0},
                                          WaitCase{"ZeroIsTheNextFrame", 1.0f, 0.0f, 1},
                                          WaitCase{"ZeroWhileFrozenIsStillTheNextFrame", 0.0f, 0.0f, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 TEST(EngineSequence, FrozenWaitGoesOnWhenTimeRunsAgain) {
     World world;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                          w.loadSceneNow(1);
                      },
                      3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 // Restarts itself every frame, as a spawner does.
 class Spawner : public engine::Behaviour<Spawner> {
@@ -192,7 +192,7 @@ TEST_P(EngineSequenceStop, StopSequenceInsideAnotherSequence) {
 INSTANTIATE_TEST_SUITE_P(Engine, EngineSequenceStop,
                          testing::Values(StopCase{"TickerAlreadyRanThisFrame", true, 2},
                                          StopCase{"TickerStoppedBeforeItsTurn", false, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 class SelfStopper : public engine::Behaviour<SelfStopper> {
 public:
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SelfDestructCase{"AtOnce", [](World& w, Object& o) { w.destroyImmediate(o); }},
                     SelfDestructCase{"ParentAtOnce",
                                      [](World& w, Object& o) { w.destroyImmediate(*o.parent()); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 Sequence failNextFrame() {
     co_await engine::nextFrame();
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {2}},
         DelayedCase{"FrozenTime", 0.25f, 0.5f, 3, [](World& w, Probe&) { w.setTimeScale(0.0f); }, {2}},
         DelayedCase{"HalfSpeed", 0.25f, 0.5f, 3, [](World& w, Probe&) { w.setTimeScale(0.5f); }, {2, 9}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 TEST(EngineDelayedCall, ACallMayRemoveItsOwnComponentOrScheduleMore) {
     World world;

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return engine::tween::fill(*o.getComponent<engine::Image>(), 1.0f, 0.5f);
                  },
                  [](const Object& o) { return o.getComponent<engine::Image>()->fillAmount() == 1.0f; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 TEST_F(EngineTween, LocalJumpRisesByItsHeightHalfwayThroughEachJump) {
     engine::tween::localJump(box, {4, 0, 0}, 1.5f, 2, 1.0f);
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, EngineTweenSpeed,
                          testing::Values(SpeedCase{"Move5At10", false, {0, 0, 0}, {3, 4, 0}, 10.0f, 4},
                                          SpeedCase{"Move2At1", false, {1, 1, 0}, {1, -1, 0}, 1.0f, 16},
                                          SpeedCase{"LocalMove6At8", true, {-3, 0, 0}, {3, 0, 0}, 8.0f, 6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 struct ElasticCase {
     const char* name;
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, EngineTweenElastic,
                                          ElasticCase{"Strong", 1.5f, 0.2f},
                                          ElasticCase{"WeakAmplitude", 0.5f, 0.3f},
                                          ElasticCase{"NoPeriod", 1.0f, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 TEST_F(EngineTween, UpdatesInTheOrderTheyWereStarted) {
     std::vector<std::string> order;
@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DeathCase{"ParentDestroyed",
                               [](World& w, Object& o) { w.destroyImmediate(*o.parent()); }},
                     DeathCase{"DestroyedWithADelay", [](World& w, Object& o) { w.destroy(o, 0.125f); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 TEST_F(EngineTween, RemovedSpriteEndsItsColourTweenButNotTheObjectsMove) {
     auto& sprite = box.addComponent<engine::SpriteRenderer>("Art/Dot");

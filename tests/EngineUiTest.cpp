@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                 t.world.create("Label", &b).addComponent<engine::Text>("Play", 0.5f).setRaycastTarget(true);
             },
             {"Above"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 // A gesture is a list of pointer actions, one a frame.
 using Action = std::function<void(World&)>;
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GestureCase{"PressOutsideReleaseOnAButton", {down(0, 3), move(3, 0), up()}, {}},
                     GestureCase{"LockedWhileHeld", {down(3, 0), lock("B"), up()}, {}},
                     GestureCase{"TwoTaps", {down(-3, 0), up(), down(3, 0), up()}, {"A", "B"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 TEST_F(EngineUi, RemoveAllListenersKeepsTheScenesBindings) {
     Object& play = button("Play", 0, 0);
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     Engine, EngineUiOwner,
     testing::Values(OwnerCase{"Removed", [](World&, Probe& p) { p.object().removeComponent(p); }},
                     OwnerCase{"ObjectDestroyed", [](World& w, Probe& p) { w.destroy(p.object()); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 TEST_F(EngineUi, AListenerMayDestroyItsButtonOrRemoveTheOthers) {
     Object& play = button("Play", 0, 0);
@@ -329,6 +329,6 @@ INSTANTIATE_TEST_SUITE_P(
                     QueueCase{"ReleaseWithoutPress", {Up}, {"", ""}},
                     QueueCase{"BackKeyIsDownForOneFrame", {Back}, {"B", "", ""}},
                     QueueCase{"TwoBackKeysTakeTwoFrames", {Back, Back}, {"B", "B", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 }  // namespace

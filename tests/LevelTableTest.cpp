@@ -65,7 +65,8 @@ TEST(LevelTable, SceneOfEachLevel) {
 
 TEST(LevelTable, DishesInPlayGrowEveryTwoLevels) {
     const int expected[21] = {0, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 10, 10};
-    for (int level = 1; level <= 20; ++level) EXPECT_EQ(LevelTable::dishesInPlay(level), expected[level]) << level;
+    for (int level = 1; level <= 20; ++level)
+        EXPECT_EQ(LevelTable::dishesInPlay(level), expected[level]) << level;
     const auto set = LevelTable::recipesInPlay(13);
     ASSERT_EQ(set.size(), 8u);
     EXPECT_EQ(set[7], (std::vector<std::string>{"I", "I", "J", "E", "B"}));

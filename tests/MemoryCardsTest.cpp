@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestSupport.h"
 #include "MiniGameFixture.h"
 #include "minigames/MiniGame1.h"
 #include "minigames/MiniGameResult.h"
@@ -125,9 +126,7 @@ struct Attempt {
     int freeAt;     ///< frame after which a new first card is taken
 };
 
-void PrintTo(const Attempt& a, std::ostream* os) {
-    *os << a.name;
-}
+using enginetest::PrintTo;
 
 class MemoryAttempts : public MemoryCards, public ::testing::WithParamInterface<Attempt> {};
 
@@ -174,7 +173,7 @@ TEST_P(MemoryAttempts, JudgesThePairAndTakesTapsAgainOnTime) {
 INSTANTIATE_TEST_SUITE_P(Pairs, MemoryAttempts,
                          ::testing::Values(Attempt{"match", true, 18, 24},
                                            Attempt{"mismatch", false, 12, 18}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 TEST_F(MemoryCards, TheSameCardCannotBeTheSecondOne) {
     begin();
@@ -225,10 +224,6 @@ struct LastPair {
     bool won;
 };
 
-void PrintTo(const LastPair& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class MemoryLastPair : public MemoryCards, public ::testing::WithParamInterface<LastPair> {};
 
 TEST_P(MemoryLastPair, WinsOnlyWhileTheBarIsAtMostNearlyFull) {
@@ -267,7 +262,7 @@ TEST_P(MemoryLastPair, WinsOnlyWhileTheBarIsAtMostNearlyFull) {
 INSTANTIATE_TEST_SUITE_P(Bar, MemoryLastPair,
                          ::testing::Values(LastPair{"AtMostNearlyFull", 0.9999f, true},
                                            LastPair{"JustAbove", std::nextafter(0.9999f, 1.0f), false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         enginetest::rowName);
 
 TEST_F(MemoryCards, TimeUpAfterAHundredSecondsAndLatePairsOnlySound) {
     begin();
@@ -338,10 +333,6 @@ struct Ending {
     std::optional<int> opens;
 };
 
-void PrintTo(const Ending& e, std::ostream* os) {
-    *os << e.name;
-}
-
 class MemoryResultPanel : public MemoryCards, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(MemoryResultPanel, TakesTheRowsTheGameAsksFor) {
@@ -392,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
             "FailedReplaysMemory", false, {}, 3, "Game Over", false, "Mini Game Failed", "FinalUI/Replay", 3},
         Ending{
             "FailedReplaysDrag", false, {}, 4, "Game Over", false, "Mini Game Failed", "FinalUI/Replay", 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    enginetest::rowName);
 
 TEST_F(MemoryCards, FanfareDrawsFromEveryJingle) {
     std::vector<bool> task(13, false), front(12, false);

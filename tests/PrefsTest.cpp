@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "EngineTestSupport.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
@@ -235,9 +236,7 @@ const DamageCase kDamageCases[] = {
      "repeated key"},
 };
 
-void PrintTo(const DamageCase& damage, std::ostream* out) {
-    *out << damage.name;
-}
+using enginetest::PrintTo;
 
 // The backup holds {coins 10, gems 3}; the store file {coins 20, gems 3} is then damaged.
 class PrefsDamage : public PrefsFiles, public ::testing::WithParamInterface<DamageCase> {

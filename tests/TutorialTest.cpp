@@ -17,9 +17,9 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-const std::vector<std::string> kButtons = {"MenuBtn",  "BackBtn", "ItemBtn1", "ItemBtn3",  "ItemBtn8",
-                                           "OrderCreatBtn", "CoinsBtn", "OrderBtn", "ListBtn1", "Back2Btn",
-                                           "TextBackBtn"};
+const std::vector<std::string> kButtons = {"MenuBtn",  "BackBtn",       "ItemBtn1",   "ItemBtn3",
+                                           "ItemBtn8", "OrderCreatBtn", "CoinsBtn",   "OrderBtn",
+                                           "ListBtn1", "Back2Btn",      "TextBackBtn"};
 
 class Tutorial : public ::testing::Test {
 protected:
@@ -54,9 +54,13 @@ protected:
         }
         return out;
     }
-    bool handShown() { return world.findAny("Hand")->getComponent<engine::SpriteRenderer>()->color().a == 1.0f; }
+    bool handShown() {
+        return world.findAny("Hand")->getComponent<engine::SpriteRenderer>()->color().a == 1.0f;
+    }
     engine::Vec3 hand() { return world.findAny("Hand")->localPosition(); }
-    std::string text(const std::string& name) { return world.findAny(name)->getComponent<engine::Text>()->text(); }
+    std::string text(const std::string& name) {
+        return world.findAny(name)->getComponent<engine::Text>()->text();
+    }
 
     /// Follows the hand up to the coins of the first visit (step 9 has begun when it returns).
     void playFirstVisit() {
