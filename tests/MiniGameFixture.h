@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "scenes/GameSetup.h"
+#include "EngineTestSupport.h"
 
 template <class Game>
 class MiniGameFixture : public ::testing::Test {
@@ -39,15 +40,8 @@ protected:
     engine::Vec2 screen(engine::Vec2 p) { return world.worldToScreen({p.x, p.y, 0}); }
 
     /// Pointer down at a world point (one frame), then up (the next).
-    void tapAt(engine::Vec2 p) {
-        world.input().queuePointerDown(screen(p));
-        frames(1);
-        world.input().queuePointerUp();
-        frames(1);
-    }
-    void tapButton(const std::string& name) {
-        tapAt(world.find(name)->template getComponent<engine::Image>()->bounds().center());
-    }
+    void tapAt(engine::Vec2 p) { enginetest::tapAt(world, p.x, p.y, kDt); }
+    void tapButton(const std::string& name) { enginetest::tapNamed(world, name, kDt); }
 
     /// The intro shows after 0.5 s and its start button is tapped: the press lands in the second
     /// frame of the tap, which is where the game's clock starts for these tests.

@@ -13,6 +13,7 @@
 #include "platform/World.h"
 #include "rules/Progress.h"
 #include "scenes/GameSetup.h"
+#include "EngineTestSupport.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ protected:
     void tap(const std::string& name) {
         engine::Object* o = world.findAny(name);
         ASSERT_NE(o, nullptr) << name;
-        const engine::Vec3 at = o->position();
-        world.input().queuePointerDown(world.worldToScreen(at));
-        world.input().queuePointerUp();
-        run(2 * kFrame);
+        enginetest::tapAt(world, o->position().x, o->position().y, kFrame);
     }
     /// The buttons that react now: enabled, interactable and on screen.
     std::set<std::string> reacting() {
