@@ -16,6 +16,7 @@
 
 #include "desktop/Atlas.h"
 #include "desktop/FontSet.h"
+#include "desktop/SdlAudio.h"
 #include "desktop/SoundBank.h"
 #include "platform/Resources.h"
 
@@ -497,6 +498,28 @@ TEST_F(Sounds, ChunksLoadIntoTheMixerInItsOwnFormat) {
     bank.unload();
     EXPECT_EQ(bank.find("Coin"), nullptr);
     Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST_F(Sounds, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
+    engine::Resources catalog;
+    catalog.addSound("Coin", sound(SoundDef::Kind::Coin, 988, 0.3f));
+    catalog.addSound("Theme", sound(SoundDef::Kind::Music, 262, 2.0f));
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        desktop::SdlAudio audio(catalog, [this](const std::string& line) { lines.push_back(line); });
+        const int music = 0, voice = 0;
+        audio.play("Theme", 1.0f, true, &music);
+        Mix_HaltChannel(-1);  // the music's sound has ended; its channel is free again
+        for (const void* next : {static_cast<const void*>(nullptr), static_cast<const void*>(&voice)}) {
+            audio.play("Coin", 1.0f, false, next);  // a one-shot, then a source, on the freed channel
+            ASSERT_EQ(Mix_Playing(-1), 1);
+            audio.stop(&music);
+            EXPECT_EQ(Mix_Playing(-1), 1) << "the sound on the music's old channel plays on";
+            Mix_HaltChannel(-1);
+        }
+    }
+    EXPECT_TRUE(lines.empty()) << lines.front();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -32,6 +32,9 @@ void SdlAudio::play(const std::string& clip, float volume, bool loop, const void
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return;
     Mix_Volume(channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * volume)));
+    // The mixer hands out channels whose sound has ended: a source that played there before no
+    // longer owns it, so stopping that source must not cut this sound.
+    std::erase_if(voices_, [channel](const auto& entry) { return entry.second == channel; });
     if (voice) voices_[voice] = channel;
 }
 
@@ -43,7 +46,6 @@ void SdlAudio::stop(const void* voice) {
 }
 
 void SdlAudio::setMasterVolume(float volume) {
-    master_ = volume;
     if (!open_) return;
     // Channels keep their own level; the master scales the mixer's output.
     Mix_MasterVolume(static_cast<int>(std::lround(MIX_MAX_VOLUME * volume)));
@@ -51,8 +53,10 @@ void SdlAudio::setMasterVolume(float volume) {
 
 void SdlAudio::setPaused(bool paused) {
     if (!open_) return;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 }  // namespace desktop

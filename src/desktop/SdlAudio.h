@@ -16,7 +16,6 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool open() const { return open_; }
     void play(const std::string& clip, float volume, bool loop, const void* voice) override;
     void stop(const void* voice) override;
     void setMasterVolume(float volume) override;
@@ -26,7 +25,6 @@ public:
 private:
     SoundBank bank_;
     bool open_ = false;
-    float master_ = 1.0f;
     std::unordered_map<const void*, int> voices_;  ///< source -> mixer channel it plays on
 };
 
