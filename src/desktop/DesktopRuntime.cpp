@@ -31,7 +31,8 @@ struct Command {
 
 class Recorder {
 public:
-    Recorder(const std::string& file, const std::string& header, const std::vector<std::pair<std::string, int>>& prefs) {
+    Recorder(const std::string& file, const std::string& header,
+             const std::vector<std::pair<std::string, int>>& prefs) {
         if (file.empty()) return;
         out_.open(file);
         if (!out_) return;
@@ -50,10 +51,18 @@ public:
         char xy[64];
         std::snprintf(xy, sizeof xy, "%.4f %.4f", w.x, w.y);
         switch (c->kind) {
-            case Command::Kind::Press: out_ << "press " << xy << "\n"; break;
-            case Command::Kind::Move: out_ << "move " << xy << "\n"; break;
-            case Command::Kind::Release: out_ << "release\n"; break;
-            case Command::Kind::Back: out_ << "key back\n"; break;
+            case Command::Kind::Press:
+                out_ << "press " << xy << "\n";
+                break;
+            case Command::Kind::Move:
+                out_ << "move " << xy << "\n";
+                break;
+            case Command::Kind::Release:
+                out_ << "release\n";
+                break;
+            case Command::Kind::Back:
+                out_ << "key back\n";
+                break;
         }
         out_.flush();
     }
@@ -73,8 +82,10 @@ class PointerFeed {
 public:
     void down(engine::Vec2 p) { pending_.push_back({Command::Kind::Press, p}); }
     void moveTo(engine::Vec2 p) {
-        if (!pending_.empty() && pending_.back().kind == Command::Kind::Move) pending_.back().screen = p;
-        else pending_.push_back({Command::Kind::Move, p});
+        if (!pending_.empty() && pending_.back().kind == Command::Kind::Move)
+            pending_.back().screen = p;
+        else
+            pending_.push_back({Command::Kind::Move, p});
     }
     void up() { pending_.push_back({Command::Kind::Release, {}}); }
     void back() { pending_.push_back({Command::Kind::Back, {}}); }
@@ -85,10 +96,18 @@ public:
         pending_.erase(pending_.begin());
         auto& in = world.input();
         switch (c.kind) {
-            case Command::Kind::Press: in.queuePointerDown(c.screen); break;
-            case Command::Kind::Move: in.queuePointerMove(c.screen); break;
-            case Command::Kind::Release: in.queuePointerUp(); break;
-            case Command::Kind::Back: in.queueBackKey(); break;
+            case Command::Kind::Press:
+                in.queuePointerDown(c.screen);
+                break;
+            case Command::Kind::Move:
+                in.queuePointerMove(c.screen);
+                break;
+            case Command::Kind::Release:
+                in.queuePointerUp();
+                break;
+            case Command::Kind::Back:
+                in.queueBackKey();
+                break;
         }
         return c;
     }
@@ -112,29 +131,23 @@ bool displayAvailable() {
            (SDL_getenv("WAYLAND_DISPLAY") && *SDL_getenv("WAYLAND_DISPLAY"));
 }
 
-int runWindow(engine::World& world, const WindowOptions& options) {
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch is one press, not a touch and a click
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (!sdl.ok) {
-        std::fprintf(stderr, "saladbar: cannot open a window (%s); try --headless or --screenshot\n", SDL_GetError());
-        return 1;
-    }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("saladbar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, flags);
-    if (!window) {
-        std::fprintf(stderr, "saladbar: cannot open a window (%s); try --headless or --screenshot\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+namespace {
+
+/// The atlas the renderer draws from, uploaded to it; a failed upload is logged and pictures draw
+/// as placeholders.
+void prepareAtlas(Atlas& atlas, engine::World& world, SDL_Renderer* sdlRenderer) {
+    atlas.bake(world.resources());
+    if (!atlas.upload(sdlRenderer)) world.log().write(std::string("atlas: cannot upload: ") + SDL_GetError());
+}
+
+/// The frame loop until the window closes or the game quits. Everything that holds textures or
+/// the audio device lives here, so it is released before the renderer that owns the textures.
+void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
+                  SDL_Renderer* sdlRenderer) {
     const auto log = [&world](const std::string& line) { world.log().write(line); };
     FontSet fonts({}, log);
     Atlas atlas(fonts);
-    atlas.bake(world.resources());
-    atlas.upload(sdlRenderer);
+    prepareAtlas(atlas, world, sdlRenderer);
     Renderer renderer(sdlRenderer, atlas, fonts);
     SdlAudio audio(world.resources(), log);
     world.audio().setBackend(&audio);
@@ -147,25 +160,43 @@ int runWindow(engine::World& world, const WindowOptions& options) {
     bool fingerDown = false;
     Uint64 last = SDL_GetPerformanceCounter();
     double owed = 0.0;
-    const auto toScreen = [&](float wx, float wy) {
-        int ww = 1, wh = 1, pw = 1, ph = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
+    const auto outputSize = [&] {
+        int pw = 1, ph = 1;
         SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
-        return engine::Vec2{wx * static_cast<float>(pw) / ww, wy * static_cast<float>(ph) / wh};
+        return engine::Vec2{static_cast<float>(pw), static_cast<float>(ph)};
+    };
+    const auto toScreen = [&](float wx, float wy) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const engine::Vec2 out = outputSize();
+        return engine::Vec2{wx * out.x / static_cast<float>(ww), wy * out.y / static_cast<float>(wh)};
+    };
+    // Touch positions come as shares of the window.
+    const auto fingerAt = [&](const SDL_TouchFingerEvent& f) {
+        const engine::Vec2 out = outputSize();
+        return engine::Vec2{f.x * out.x, f.y * out.y};
     };
 
     while (running && !world.system().quitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) paused = true;
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                        e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                        paused = false;
-                    audio.setPaused(paused);
+                case SDL_QUIT:
+                    running = false;
                     break;
+                case SDL_WINDOWEVENT: {
+                    const bool wasPaused = paused;
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                        e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                        paused = true;
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                        e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                        paused = false;
+                    if (paused != wasPaused) audio.setPaused(paused);
+                    break;
+                }
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                         feed.down(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -177,21 +208,14 @@ int runWindow(engine::World& world, const WindowOptions& options) {
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) feed.up();
                     break;
-                case SDL_FINGERDOWN: {
+                case SDL_FINGERDOWN:
                     if (fingerDown) break;  // only the first finger is the pointer
                     fingerDown = true;
                     finger = e.tfinger.fingerId;
-                    int pw = 1, ph = 1;
-                    SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
-                    feed.down({e.tfinger.x * pw, e.tfinger.y * ph});
+                    feed.down(fingerAt(e.tfinger));
                     break;
-                }
                 case SDL_FINGERMOTION:
-                    if (fingerDown && e.tfinger.fingerId == finger) {
-                        int pw = 1, ph = 1;
-                        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
-                        feed.moveTo({e.tfinger.x * pw, e.tfinger.y * ph});
-                    }
+                    if (fingerDown && e.tfinger.fingerId == finger) feed.moveTo(fingerAt(e.tfinger));
                     break;
                 case SDL_FINGERUP:
                     if (fingerDown && e.tfinger.fingerId == finger) {
@@ -209,11 +233,13 @@ int runWindow(engine::World& world, const WindowOptions& options) {
                         SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double elapsed =
+            static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
         last = now;
         if (paused) {
             owed = 0.0;  // a phone app in the background stands still and does not catch up
@@ -221,21 +247,46 @@ int runWindow(engine::World& world, const WindowOptions& options) {
             continue;
         }
         owed = std::min(owed + elapsed, kStep * kMaxStepsPerFrame);
-        int pw = 1, ph = 1;
-        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
-        world.system().setScreenSize({static_cast<float>(pw), static_cast<float>(ph)});
+        const engine::Vec2 screen = outputSize();
+        world.system().setScreenSize(screen);
         while (owed >= kStep && !world.system().quitRequested()) {
             owed -= kStep;
             recorder.frame(feed.take(world), world);
             world.step(static_cast<float>(kStep));
         }
         SDL_ShowCursor(world.input().cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
-        renderer.draw(world, {static_cast<float>(pw), static_cast<float>(ph)});
+        renderer.draw(world, screen);
         SDL_RenderPresent(sdlRenderer);
     }
     recorder.finish();
     world.audio().setBackend(nullptr);
-    atlas.unload();
+}
+
+}  // namespace
+
+int runWindow(engine::World& world, const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch is one press, not a touch and a click
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const auto fail = [] {
+        std::fprintf(stderr, "saladbar: cannot open a window (%s); try --headless or --screenshot\n",
+                     SDL_GetError());
+        return 1;
+    };
+    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!sdl.ok) return fail();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("saladbar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) return fail();
+    SDL_Renderer* sdlRenderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) {
+        SDL_DestroyWindow(window);
+        return fail();
+    }
+    playInWindow(world, options, window, sdlRenderer);
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);
     return 0;
@@ -250,13 +301,18 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
         return false;
     }
     SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+    if (!sdlRenderer) {
+        error = std::string("cannot make a picture: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return false;
+    }
     const auto log = [&world](const std::string& line) { world.log().write(line); };
     bool ok = false;
     {
+        // Released before the renderer that owns their textures.
         FontSet fonts({}, log);
         Atlas atlas(fonts);
-        atlas.bake(world.resources());
-        atlas.upload(sdlRenderer);
+        prepareAtlas(atlas, world, sdlRenderer);
         Renderer renderer(sdlRenderer, atlas, fonts);
         const engine::Vec2 before = world.system().screenSize();
         world.system().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
@@ -265,7 +321,6 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
         world.system().setScreenSize(before);
         ok = IMG_SavePNG(surface, file.c_str()) == 0;
         if (!ok) error = "cannot write " + file + ": " + SDL_GetError();
-        atlas.unload();
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_FreeSurface(surface);
