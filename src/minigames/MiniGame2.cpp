@@ -77,7 +77,8 @@ void MiniGame2::update() {
         }
         if (placedPieces() == kSlots) {
             MiniGameResult::showWon(*this, Final.get(), {.fanfare = false});
-            unlockNextLevel();
+            // Time up with every piece placed opens the next level right here.
+            Progress::unlock(world().prefs(), SelectionS::MyBtnNumber);
         } else {
             MiniGameResult::showFailed(*this, Final.get(), 4);
         }
@@ -96,13 +97,6 @@ engine::Sequence MiniGame2::FinalShow() {
         MiniGameResult::showWon(*this, Final.get(), {});
     else
         MiniGameResult::showFailed(*this, Final.get(), 4);
-}
-
-void MiniGame2::unlockNextLevel() {
-    engine::Prefs& prefs = world().prefs();
-    const int level = prefs.getInt(keys::level);
-    if (SelectionS::MyBtnNumber >= level && level <= 19)
-        prefs.setInt(keys::level, SelectionS::MyBtnNumber + 1);
 }
 
 int MiniGame2::placedPieces() const {

@@ -42,8 +42,6 @@ public:
     void Next();
 
 private:
-    /// Time up with every piece placed opens the next level right here.
-    void unlockNextLevel();
     int placedPieces() const;
     engine::Image* bar() const;
 };
