@@ -196,15 +196,7 @@ void MobAdsNetwork::LoadInterstitial(int id) {
         return;
     }
     // An id outside the list does not name a unit: the rotation picks the next one instead.
-    while (id < 0 || id >= units) {
-        ++interstitialCounter;
-        if (interstitialCounter < units) {
-            id = interstitialCounter;
-        } else {
-            interstitialCounter = 0;
-            id = 0;
-        }
-    }
+    if (id < 0 || id >= units) return LoadInterstitial();
     interstitialRetry_.dueAt.reset();  // this load is the retry
     if (interstitial) interstitial->destroy();
     interstitial =
