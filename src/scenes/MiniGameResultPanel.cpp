@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ParticleSystem.h"
 #include "platform/World.h"
+#include "scenes/RestaurantArt.h"
 #include "scenes/SceneKit.h"
 
 engine::Object& addMiniGameResultPanel(engine::World& world, engine::Component* owner,
@@ -15,29 +15,25 @@ engine::Object& addMiniGameResultPanel(engine::World& world, engine::Component* 
     kit::button(world, "NextBtn", "FinalUI/Next", {0, -3.3f, 0}, {1.8f, 1.2f}, owner, std::move(onNext),
                 &panel);
 
-    engine::Object& fanfare = world.create("Fanfare");
-    for (int n = 1; n <= 12; ++n)
-        kit::sound(world, "Task" + std::to_string(n), "Task" + std::to_string(n), &fanfare);
-    for (int m = 1; m <= 11; ++m)
-        kit::sound(world, "Front" + std::to_string(m), "Front" + std::to_string(m), &fanfare);
-    engine::Object& rainbow = world.create("Rainbow");
-    rainbow.setLocalPosition({0, 2.2f, 0});
-    rainbow.addComponent<engine::ParticleSystem>("\U0001F308", 24, 2.0f);
+    addFanfare(world, {0, 2.2f, 0}, 24);
     return panel;
 }
 
-engine::Object& addMiniGameIntro(engine::World& world, engine::Component& owner, std::function<void()> onContinue,
-                                 const char* text, float textSize, IntroPicture left, IntroPicture right) {
+engine::Object& addMiniGameIntro(engine::World& world, engine::Component& owner,
+                                 std::function<void()> onContinue, const char* text, float textSize,
+                                 IntroPicture left, IntroPicture right) {
     engine::Object& intro = kit::panel(world, "Target", "MiniGameUI/Shade", {0, 0, 0}, {17.8f, 10});
     kit::image(world, "IntroBoard", "MiniGameUI/Board", {0, 0.3f, 0}, {9, 5.4f}, &intro);
     kit::label(world, "IntroText", text, {0, 1.8f, 0}, textSize, &intro, {8.5f, 1});
     kit::image(world, left.name, left.picture, {-0.9f, 0.3f, 0}, left.size, &intro);
     kit::image(world, right.name, right.picture, {0.9f, 0.3f, 0}, right.size, &intro);
-    kit::button(world, "ContinuBtn", "MiniGameUI/Play", {0, -1.4f, 0}, {2.6f, 1.1f}, &owner, std::move(onContinue),
-                &intro);
+    kit::button(world, "ContinuBtn", "MiniGameUI/Play", {0, -1.4f, 0}, {2.6f, 1.1f}, &owner,
+                std::move(onContinue), &intro);
     return intro;
 }
 
-engine::Object& addMiniGameHomeButton(engine::World& world, engine::Component& owner, std::function<void()> onHome) {
-    return kit::button(world, "MenuBtn", "MiniGameUI/Home", {-7.7f, 3.3f, 0}, {1.1f, 1.1f}, &owner, std::move(onHome));
+engine::Object& addMiniGameHomeButton(engine::World& world, engine::Component& owner,
+                                      std::function<void()> onHome) {
+    return kit::button(world, "MenuBtn", "MiniGameUI/Home", {-7.7f, 3.3f, 0}, {1.1f, 1.1f}, &owner,
+                       std::move(onHome));
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <set>
 
+#include "platform/ParticleSystem.h"
 #include "platform/World.h"
 #include "rules/LevelTable.h"
 #include "scenes/SceneKit.h"
@@ -204,7 +205,7 @@ void addRestaurantArt(engine::World& world) {
 void addCommonSounds(engine::World& world) {
     engine::Resources& res = world.resources();
     // Each reward fanfare plays its own tune.
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= restaurantArt::fanfareCount; ++n) {
         SoundDef fanfare;
         fanfare.kind = SoundDef::Kind::Fanfare;
         fanfare.pitch = 523.25f;
@@ -213,9 +214,9 @@ void addCommonSounds(engine::World& world) {
         res.addSound("Task" + std::to_string(n), fanfare);
     }
     // The cheer that follows it is a voice, so the two never clash.
-    const std::array<const char*, 11> cheers{"Well done!",  "Great job!", "Super!",   "Fantastic!",
-                                             "You did it!", "Yummy!",     "Awesome!", "Hooray!",
-                                             "Wonderful!",  "Brilliant!", "Amazing!"};
+    const std::array<const char*, restaurantArt::cheerCount> cheers{
+        "Well done!", "Great job!", "Super!",     "Fantastic!", "You did it!", "Yummy!",
+        "Awesome!",   "Hooray!",    "Wonderful!", "Brilliant!", "Amazing!"};
     for (std::size_t i = 0; i < cheers.size(); ++i) {
         SoundDef cheer;
         cheer.kind = SoundDef::Kind::Speech;
@@ -223,4 +224,15 @@ void addCommonSounds(engine::World& world) {
         cheer.variant = static_cast<int>(i);
         res.addSound("Front" + std::to_string(i + 1), cheer);
     }
+}
+
+void addFanfare(engine::World& world, engine::Vec3 rainbowAt, int rainbowParticles) {
+    engine::Object& sounds = world.create("Fanfare");
+    for (int n = 1; n <= restaurantArt::fanfareCount; ++n)
+        kit::sound(world, "Task" + std::to_string(n), "Task" + std::to_string(n), &sounds);
+    for (int n = 1; n <= restaurantArt::cheerCount; ++n)
+        kit::sound(world, "Front" + std::to_string(n), "Front" + std::to_string(n), &sounds);
+    engine::Object& rainbow = world.create("Rainbow");
+    rainbow.setLocalPosition(rainbowAt);
+    rainbow.addComponent<engine::ParticleSystem>("\U0001F308", rainbowParticles, 2.0f);
 }

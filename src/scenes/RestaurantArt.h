@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/Math.h"
+
 namespace engine {
 class World;
 }
@@ -13,9 +15,14 @@ class World;
 void addRestaurantArt(engine::World& world);
 /// Registers the shared sounds.
 void addCommonSounds(engine::World& world);
+/// The result fanfare's objects: the sound sources "Task"1..12 and "Front"1..11 under "Fanfare",
+/// and the particle effect "Rainbow" at `rainbowAt`.
+void addFanfare(engine::World& world, engine::Vec3 rainbowAt, int rainbowParticles);
 
 namespace restaurantArt {
 inline constexpr int ingredientCount = 12;
+inline constexpr int fanfareCount = 12;  ///< "Task1".."Task12"
+inline constexpr int cheerCount = 11;    ///< "Front1".."Front11"
 /// The code of ingredient k (1..12): "A".."L".
 std::string ingredientCode(int k);
 /// "GamePlay/Ingredients/" followed by the code of ingredient k.

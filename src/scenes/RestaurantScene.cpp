@@ -10,7 +10,6 @@
 #include "platform/BoxCollider2D.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
-#include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/World.h"
@@ -281,15 +280,6 @@ Object& addResultPanel(World& w, GamePlay& gp) {
     return p;
 }
 
-void addFanfare(World& w) {
-    Object& sounds = w.create("Fanfare");
-    for (int n = 1; n <= 12; ++n) kit::sound(w, numbered("Task", n), numbered("Task", n), &sounds);
-    for (int n = 1; n <= 11; ++n) kit::sound(w, numbered("Front", n), numbered("Front", n), &sounds);
-    Object& rainbow = w.create("Rainbow");
-    rainbow.setLocalPosition({0, 1.0f, 0});
-    rainbow.addComponent<engine::ParticleSystem>("🌈", 30, 2.0f);
-}
-
 }  // namespace
 
 void buildRestaurant(World& w) {
@@ -315,7 +305,7 @@ void buildRestaurant(World& w) {
     gp.RatePopup = addRatePopup(w, gp);
     gp.TargetBox = addTargetBox(w, gp);
     gp.FinalResult = addResultPanel(w, gp);
-    addFanfare(w);
+    addFanfare(w, {0, 1.0f, 0}, 30);
 
     // Templates.
     for (Object* customer : restaurant::makeCustomerTemplates(w)) gp.Customers.emplace_back(customer);
