@@ -12,6 +12,8 @@
 #include "app/Monkey.h"
 #include "app/Options.h"
 #include "minigames/MiniGame3.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
 
 namespace {
 
@@ -56,6 +58,30 @@ TEST_F(Monkey, ShortSoaksKeepEveryInvariant) {
         EXPECT_NE(out.str().find("every invariant held"), std::string::npos) << out.str();
         EXPECT_NE(out.str().find("7200 frames"), std::string::npos) << out.str();
     }
+}
+
+TEST_F(Monkey, AStartAgainKeepsEveryStoredValue) {
+    // Keys a play script cannot spell, and a value below zero: none may be lost or break the soak.
+    const std::filesystem::path store = script_.string() + ".prefs";
+    {
+        engine::Log log;
+        engine::Prefs prefs(store, &log);
+        for (const auto& [key, value] :
+             {std::pair{"Privacy", 1}, {"a\"b", 3}, {"back\\slash", 4}, {"below", -2}})
+            prefs.setInt(key, value);
+    }
+    app::Options options = soak(11, 2.0f);
+    options.prefs = store;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::Monkey::run(options, out, err), 0) << out.str();
+    EXPECT_EQ(out.str().find(" 0 restarts"), std::string::npos)
+        << "the soak must quit at least once: " << out.str();
+    engine::Log log;
+    const engine::Prefs kept(store, &log);
+    EXPECT_EQ(kept.getInt("a\"b"), 3);
+    EXPECT_EQ(kept.getInt("back\\slash"), 4);
+    EXPECT_EQ(kept.getInt("below"), -2);
+    for (const char* suffix : {"", ".bak", ".tmp"}) std::filesystem::remove(store.string() + suffix);
 }
 
 TEST_F(Monkey, BrokenInvariantStopsAtItsFrameWithTheSeed) {

@@ -131,17 +131,14 @@ private:
 
     /// The game again from its first scene, with the store it had and the privacy notice confirmed.
     void restart() {
-        std::string text;
-        for (const auto& [key, value] : session_->world().prefs().values())
-            if (value >= 0) text += "pref \"" + key + "\" " + std::to_string(value) + "\n";
-        text += std::string("pref ") + keys::privacy + " 1\n";
-        auto script = Script::parse(text);
+        Session::PrefValues carried = session_->world().prefs().values();
+        carried[keys::privacy] = 1;
         Options fresh = options_;
         fresh.scene.reset();
         fresh.level.reset();
         fresh.script.reset();
         session_.reset();
-        session_ = std::make_unique<Session>(fresh, std::get<Script>(std::move(script)), err_);
+        session_ = std::make_unique<Session>(fresh, Script{}, err_, carried);
         hand_.clear();
         memory_ = {{}, GamePlay::CustomerDone};
         ++restarts_;

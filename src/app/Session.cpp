@@ -30,11 +30,12 @@ std::variant<Script, int> Session::readScript(const Options& options, std::ostre
     return std::get<Script>(std::move(parsed));
 }
 
-Session::Session(const Options& options, Script script, std::ostream& out)
+Session::Session(const Options& options, Script script, std::ostream& out, const PrefValues& carried)
     : world_(options.seed), runner_(world_, std::move(script), options.dt, out) {
     // The store and the device come first: the persistent objects and the first scene read them
     // as they wake.
     if (options.prefs) world_.setPrefs(engine::Prefs(*options.prefs, &world_.log()));
+    for (const auto& [key, value] : carried) world_.prefs().setInt(key, value);
     runner_.applyLeadingPrefs();
     world_.system().setInternetReachable(!options.offline);
     world_.ads().setOutcome(options.adsOutcome());
