@@ -3,6 +3,7 @@
 // frame fails the run even where the assertions would not notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -328,14 +329,10 @@ TEST(EngineCallbackSafety, ObjectsDestroyingEachOtherAtRandomForManyFrames) {
             }
         }
     }
-    std::size_t alive = 0;
-    for (const auto& ref : *all) {
-        if (!ref) continue;
-        ++alive;
-        EXPECT_TRUE(ref->alive());
-    }
-    EXPECT_LE(alive, world.liveObjectCount());
-    world.visit([](Object& o) { EXPECT_TRUE(o.alive()); });
+    // Every object the chaos made is in `all`: the references still set are exactly the live objects.
+    const auto alive = static_cast<std::size_t>(
+        std::count_if(all->begin(), all->end(), [](const auto& ref) { return bool(ref); }));
+    EXPECT_EQ(alive, world.liveObjectCount());
 }
 
 }  // namespace

@@ -128,11 +128,11 @@ inline void steps(engine::World& world, int frames, float dt) {
     for (int i = 0; i < frames; ++i) world.step(dt);
 }
 
-/// Rows of the test tables print as their name rather than as bytes (each file brings it in with
-/// `using enginetest::PrintTo;` beside its rows, where the test framework looks for it).
 /// Names each parameterised test after its row: INSTANTIATE_TEST_SUITE_P(..., enginetest::rowName).
 inline constexpr auto rowName = [](const auto& info) { return std::string(info.param.name); };
 
+/// Rows of the test tables print as their name rather than as bytes (each file brings it in with
+/// `using enginetest::PrintTo;` beside its rows, where the test framework looks for it).
 template <class Row>
 requires requires(const Row& row) {
     std::string_view(row.name);

@@ -325,12 +325,17 @@ TEST_F(EngineTween, ACompletionOwnedByAnotherComponentRunsOnlyWhileThatOwnerLive
     Probe& owner = mover.addComponent<Probe>();
     Object& other = world.create("Other");
     Probe& stays = other.addComponent<Probe>();
-    engine::tween::move(box, {1, 0, 0}, 0.5f).onComplete(owner, [&owner] { ++owner.updates; });
+    int ownerRuns = 0;
+    engine::tween::move(box, {1, 0, 0}, 0.5f).onComplete(owner, [&owner, &ownerRuns] {
+        ++ownerRuns;
+        ++owner.updates;  // and the sanitizer fails the run if this touched the dead owner
+    });
     engine::tween::move(other, {1, 0, 0}, 0.5f).onComplete(stays, count());
     frames(1);
     world.destroyImmediate(mover);
-    frames(4);  // ASan fails the run if the completion touched the dead owner
+    frames(4);
     EXPECT_EQ(box.position().x, 1.0f);
+    EXPECT_EQ(ownerRuns, 0);
     EXPECT_EQ(completions, 1);
 }
 
