@@ -73,10 +73,7 @@ void SaladCollision::onTriggerEnter(engine::Object& other) {
     GamePlay::CollectedCoinsCount += servingBonus(salad, bar ? bar->size().x : 0.0f);
 
     engine::tween::localMove(dish, {-0.023f, -0.734f, 0.0f}, 0.5f);
-    engine::Ref<SaladCollision> self(this);
-    engine::tween::scale(dish, {0.4f, 0.3f, 0.3f}, 0.5f).onComplete([self] {
-        if (self) self->createCoin();
-    });
+    engine::tween::scale(dish, {0.4f, 0.3f, 0.3f}, 0.5f).onComplete(*this, [this] { createCoin(); });
 }
 
 void SaladCollision::createCoin() {
