@@ -173,7 +173,9 @@ void GamePlay::update() {
     engine::World& w = world();
     w.system().setOrientation(engine::Orientation::LandscapeLeft);
 
-    if (p && CustomerCounter == 4) {
+    // Past 4 too: a sale during the first four's entry asks for a replacement, which moves the
+    // counter on while the rest of them are still to be seated.
+    if (p && CustomerCounter >= 4) {
         seatInitialCustomers();
         if (CustomerCountRuntime == 4) p = false;
     }

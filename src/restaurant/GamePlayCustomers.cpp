@@ -116,11 +116,10 @@ void GamePlay::seatInitialCustomers() {
     customer->setPosition({place->position().x, kSeatHeight, 0.0f});
     // The first comes at once; each of the others a little after the one before has sat down.
     const float delay = k == 0 ? 0.0f : world().random().range(1.0f, 2.0f);
-    engine::Ref<GamePlay> self(this);
-    engine::Ref<engine::Object> arriving(customer);
-    engine::tween::color(*look, engine::colors::white, kFadeIn).delay(delay).onComplete([self, arriving, k] {
-        if (self && arriving) self->arrive(*arriving, true, k);
-    });
+    // The tween ends with the customer's picture, so the customer is alive whenever it completes.
+    engine::tween::color(*look, engine::colors::white, kFadeIn)
+        .delay(delay)
+        .onComplete(*this, [this, customer, k] { arrive(*customer, true, k); });
 }
 
 void GamePlay::arrive(engine::Object& customer, bool initial, int place) {
@@ -141,10 +140,6 @@ void GamePlay::arrive(engine::Object& customer, bool initial, int place) {
         ++d;
     }
     if (bubble) bubble->addComponent<BarFilling>();
-    // The tick seats the first four only until the first replacement is asked for, which moves
-    // CustomerCounter past 4. After a sale during their entry the rest still come, one after
-    // another: each arrival starts the next entry.
-    if (initial && p && CustomerCounter != 4) seatInitialCustomers();
 }
 
 void GamePlay::chooseDish(engine::Object& customer, int dish) {
@@ -161,8 +156,6 @@ void GamePlay::chooseDish(engine::Object& customer, int dish) {
 
 void GamePlay::AgainCustomersMove() {
     ++CustomerCounter;
-    // A sale between two entries of the first four: nothing else would start the next one.
-    if (p && CustomerCounter != 4) seatInitialCustomers();
     const bool customerShift = LevelBase % 2 == 0;
     if (customerShift && CustomerCounter >= BtnLevel::TotleCustomer) return;
     CustomerCall();
@@ -186,13 +179,9 @@ void GamePlay::CustomerCall() {
     customer->setParent(seat, false);
     customer->setLocalPosition({0.0f, 0.0f, 0.0f});
     if (auto* look = spriteOf(customer)) {
-        engine::Ref<GamePlay> self(this);
-        engine::Ref<engine::Object> arriving(customer);
         engine::tween::color(*look, engine::colors::white, kFadeIn)
             .delay(world().random().range(0.2f, 1.0f))
-            .onComplete([self, arriving] {
-                if (self && arriving) self->arrive(*arriving, false, -1);
-            });
+            .onComplete(*this, [this, customer] { arrive(*customer, false, -1); });
     }
 }
 
