@@ -186,7 +186,7 @@ TEST(BotOptions, NonsenseIsRefusedWithOneLine) {
         {{"--bot", "--pace", "0"}, "above 0"},
         {{"--bot", "--reaction", "-1"}, "above 0"},
         {{"--bot", "--runs", "0"}, "--runs"},
-        {{"--monkey", "--minutes", "0"}, "above 0"},
+        {{"--monkey", "--minutes", "0"}, "not a number of minutes above 0"},
         {{"--bot", "--screenshot", "x.png"}, "--screenshot"},
     };
     for (const Case& c : cases) {

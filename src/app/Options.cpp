@@ -32,11 +32,12 @@ CLI::Validator wholeNumber() {
         "");
 }
 
-CLI::Validator positiveSeconds() {
+/// A time above 0, in `unit` ("seconds", "minutes").
+CLI::Validator positive(const char* unit = "seconds") {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [unit](std::string& text) -> std::string {
             if (const auto n = parseNumber(text); n && *n > 0) return {};
-            return "'" + text + "' is not a number of seconds above 0";
+            return "'" + text + "' is not a number of " + unit + " above 0";
         },
         "");
 }
@@ -89,7 +90,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
         ->check(CLI::IsMember({"succeed", "fail", "never"}));
     app.add_option("--dt", options.dt, "Seconds a headless frame lasts (default 1/60)")
         ->type_name("S")
-        ->check(positiveSeconds());
+        ->check(positive());
     bool bot = false, monkey = false;
     auto* botFlag = app.add_flag("--bot", bot, "Headless: a bot plays the first scene through the pointer");
     app.add_flag("--monkey", monkey,
@@ -97,10 +98,10 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
         ->excludes(botFlag);
     app.add_option("--pace", options.pace, "Bot: game seconds between two actions (default 0.6)")
         ->type_name("S")
-        ->check(positiveSeconds());
+        ->check(positive());
     app.add_option("--reaction", options.reaction, "Bot: game seconds to notice something new (default 0.4)")
         ->type_name("S")
-        ->check(positiveSeconds());
+        ->check(positive());
     std::string levels;
     app.add_option("--levels", levels, "Bot: play levels A to B, each --runs times, and print a table")
         ->type_name("A-B")
@@ -118,7 +119,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
         ->check(CLI::Range(1, 1000).description(""));
     app.add_option("--minutes", options.minutes, "Monkey: game minutes to play (default 10)")
         ->type_name("M")
-        ->check(positiveSeconds());
+        ->check(positive("minutes"));
     app.add_flag("--dump", options.dump, "Print every object's state as JSON lines at the end");
     app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 toggles)");
     app.add_option("--record", options.record, "Write the session's taps, drags and keys as a play script")
@@ -128,7 +129,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
                      ->type_name("FILE.png");
     app.add_option("--at", options.at, "Game seconds to play before the screenshot (default: the script's end)")
         ->type_name("SECONDS")
-        ->check(positiveSeconds())
+        ->check(positive())
         ->needs(shot);
     std::string size;
     app.add_option("--size", size, "Window or screenshot size (default 1280x720)")
