@@ -9,7 +9,9 @@ namespace app {
 
 std::optional<nlohmann::ordered_json> BotPlayer::play() {
     const double start = now();
-    while (now() - start < kCap && !world_.system().quitRequested()) {
+    // The cap runs on the unscaled clock, so a game paused for good still ends.
+    const double capAt = world_.time().unscaledTime + kCap;
+    while (world_.time().unscaledTime < capAt && !world_.system().quitRequested()) {
         seenThisFrame_.clear();
         look();
         std::erase_if(firstSeen_, [&](const auto& entry) { return !seenThisFrame_.count(entry.first); });

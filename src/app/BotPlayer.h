@@ -31,7 +31,7 @@ public:
     /// Plays until the result shows; its line, or none after the cap.
     std::optional<nlohmann::ordered_json> play();
 
-    static constexpr double kCap = 3600.0;  // game seconds: a game that has not ended by then never will
+    static constexpr double kCap = 3600.0;  // seconds: a game that has not ended by then never will
 
 protected:
     /// Each frame: calls see() for whatever should be noticed.

@@ -13,7 +13,7 @@ namespace app {
 
 class ConveyorPlayer : public MiniGamePlayer {
 public:
-    ConveyorPlayer(engine::World& world, const Options& options) : MiniGamePlayer(world, options, 5) {}
+    using MiniGamePlayer::MiniGamePlayer;
 
 private:
     void lookAtGame() override;

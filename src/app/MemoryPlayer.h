@@ -13,7 +13,7 @@ namespace app {
 
 class MemoryPlayer : public MiniGamePlayer {
 public:
-    MemoryPlayer(engine::World& world, const Options& options) : MiniGamePlayer(world, options, 3) {}
+    using MiniGamePlayer::MiniGamePlayer;
 
 private:
     enum class Cover { Closed, Turning, Open };

@@ -31,7 +31,7 @@ bool MiniGamePlayer::over() const {
 }
 
 nlohmann::ordered_json MiniGamePlayer::line(double seconds) const {
-    return {{"scene", scene_},
+    return {{"scene", world_.sceneIndex()},
             {"seed", options_.seed},
             {"result", label("LevelText") == "Mini Game Complete" ? "won" : "failed"},
             {"seconds", seconds},

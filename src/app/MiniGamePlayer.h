@@ -13,8 +13,7 @@ namespace app {
 
 class MiniGamePlayer : public BotPlayer {
 public:
-    MiniGamePlayer(engine::World& world, const Options& options, int scene)
-        : BotPlayer(world, options), scene_(scene) {}
+    using BotPlayer::BotPlayer;
 
 protected:
     /// Each frame, once the game has started.
@@ -35,7 +34,6 @@ private:
     bool over() const final;
     nlohmann::ordered_json line(double seconds) const final;
 
-    int scene_;
     bool started_ = false;  // the intro panel's start button has been tapped
     std::vector<engine::Vec2> lastPlaces_;
     double stillSince_ = 0.0;

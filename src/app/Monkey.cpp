@@ -13,6 +13,7 @@
 #include "app/Inspector.h"
 #include "app/Session.h"
 #include "minigames/MiniGame1.h"
+#include "minigames/MiniGame2.h"
 #include "minigames/MiniGame3.h"
 #include "platform/Button.h"
 #include "platform/Collider2D.h"
@@ -29,8 +30,8 @@ using engine::Vec2;
 
 constexpr int kPlaces = 4;
 constexpr std::size_t kTicketSlots = 5;
-constexpr int kPairs = 9;
-constexpr int kPieces = 8;
+constexpr int kPairs = MiniGame1::kCards / 2;
+constexpr int kPieces = MiniGame2::kSlots;
 const std::string kCoinPicture = "GamePlay/Coin";
 const std::string kNoContent = "has no content";
 

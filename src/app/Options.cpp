@@ -80,7 +80,8 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
     app.add_option("--level", options.level, "Start level N as if it were chosen in the level selection")
         ->type_name("N")
         ->check(levelNumber());
-    app.add_option("--scene", options.scene, "Open scene K first (after --level's choice, instead of its scene)")
+    app.add_option("--scene", options.scene,
+                   "Open scene K first (after --level's choice, instead of its scene)")
         ->type_name("K");
     app.add_flag("--offline", options.offline, "The internet is not reachable");
     app.add_option_function<std::string>(
@@ -127,7 +128,8 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
     auto* shot = app.add_option("--screenshot", options.screenshot,
                                 "Play the scene without a window and write a PNG of what a player sees")
                      ->type_name("FILE.png");
-    app.add_option("--at", options.at, "Game seconds to play before the screenshot (default: the script's end)")
+    app.add_option("--at", options.at,
+                   "Game seconds to play before the screenshot (default: the script's end)")
         ->type_name("SECONDS")
         ->check(positive())
         ->needs(shot);
@@ -138,8 +140,8 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
             [](std::string& text) -> std::string {
                 int w = 0, h = 0;
                 char x = 0;
-                if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 16 &&
-                    h >= 16 && w <= 8192 && h <= 8192)
+                if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') &&
+                    w >= 16 && h >= 16 && w <= 8192 && h <= 8192)
                     return {};
                 return "'" + text + "' is not a size like 1280x720";
             },

@@ -27,7 +27,7 @@ struct Options {
 
     // The window.
     bool fullscreen = false;
-    int width = 1280, height = 720;              ///< window size, or the screenshot's
+    int width = 1280, height = 720;               ///< window size, or the screenshot's
     std::optional<std::filesystem::path> record;  ///< write the player's input as a play script
 
     // The screenshot.

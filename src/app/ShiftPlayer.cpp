@@ -79,13 +79,12 @@ void ShiftPlayer::trackDishes() {
         it = belt_.erase(it);
     }
     for (const auto& [serial, dish] : onBelt) {
-        if (belt_.count(serial) || servedOrWasted_.count(serial)) continue;
-        servedOrWasted_.insert(serial);
+        if (!seenOnBelt_.insert(serial).second) continue;
         if (spriteOf(dish)->sprite() == kGarbagePicture) {
             ++wasted_;
             continue;
         }
-        belt_.emplace(serial, engine::Ref<Object>(const_cast<Object&>(*dish)));
+        belt_.emplace(serial, engine::Ref<const Object>(dish));
     }
 }
 

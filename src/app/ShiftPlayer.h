@@ -47,8 +47,8 @@ private:
     void restock(int ingredient);
 
     std::deque<std::string> ticket_;  // buttons still to tap for the dish or restock under way
-    std::map<std::uint64_t, engine::Ref<engine::Object>> belt_;  // dishes riding the belt
-    std::set<std::uint64_t> servedOrWasted_;
+    std::map<std::uint64_t, engine::Ref<const engine::Object>> belt_;  // dishes riding the belt
+    std::set<std::uint64_t> seenOnBelt_;                               // every dish that has been on the belt
     int wasted_ = 0;
 };
 

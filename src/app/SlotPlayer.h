@@ -9,7 +9,7 @@ namespace app {
 
 class SlotPlayer : public MiniGamePlayer {
 public:
-    SlotPlayer(engine::World& world, const Options& options) : MiniGamePlayer(world, options, 4) {}
+    using MiniGamePlayer::MiniGamePlayer;
 
 private:
     void lookAtGame() override;

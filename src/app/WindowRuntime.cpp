@@ -14,9 +14,10 @@ namespace {
 /// The options a recorded session replays with under the headless driver.
 std::string replayArguments(const Options& o) {
     std::ostringstream args;
-    args << "--seed " << o.seed << " --ads " << (o.adsOutcome() == engine::AdsSdk::Outcome::Succeed ? "succeed"
-                                                 : o.adsOutcome() == engine::AdsSdk::Outcome::Fail  ? "fail"
-                                                                                                    : "never");
+    args << "--seed " << o.seed << " --ads "
+         << (o.adsOutcome() == engine::AdsSdk::Outcome::Succeed ? "succeed"
+             : o.adsOutcome() == engine::AdsSdk::Outcome::Fail  ? "fail"
+                                                                : "never");
     if (o.level) args << " --level " << *o.level;
     if (o.scene) args << " --scene " << *o.scene;
     if (o.offline) args << " --offline";
@@ -27,7 +28,8 @@ std::string replayArguments(const Options& o) {
 
 int WindowRuntime::run(Options options, std::ostream& out, std::ostream& err) {
     if (!desktop::displayAvailable()) {
-        err << "saladbar: no display here; use --headless to play a script or --screenshot FILE.png for a picture\n";
+        err << "saladbar: no display here; use --headless to play a script or --screenshot FILE.png for a "
+               "picture\n";
         return 1;
     }
     if (!options.prefs) options.prefs = engine::Prefs::defaultFile();
@@ -61,15 +63,18 @@ int ScreenshotRuntime::run(const Options& options, std::ostream& out, std::ostre
     if (options.at) {
         const double until = world.time().unscaledTime + *options.at;
         while (world.time().unscaledTime + 1e-9 < until && !world.system().quitRequested()) {
-            if (!runner.finished()) runner.stepFrame();
-            else world.step(options.dt);
+            if (!runner.finished())
+                runner.stepFrame();
+            else
+                world.step(options.dt);
         }
     } else {
         runner.run();
     }
     std::string error;
     if (!desktop::saveScreenshot(world, options.screenshot->string(),
-                                 {static_cast<float>(options.width), static_cast<float>(options.height)}, error)) {
+                                 {static_cast<float>(options.width), static_cast<float>(options.height)},
+                                 error)) {
         err << "saladbar: " << error << '\n';
         return 1;
     }
