@@ -6,6 +6,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
+#include "app/ScreenshotRuntime.h"
 #include "app/WindowRuntime.h"
 
 namespace app {

@@ -53,32 +53,4 @@ int WindowRuntime::run(Options options, std::ostream& out, std::ostream& err) {
     return code;
 }
 
-int ScreenshotRuntime::run(const Options& options, std::ostream& out, std::ostream& err) {
-    auto script = Session::readScript(options, err);
-    if (const int* exitCode = std::get_if<int>(&script)) return *exitCode;
-    Session session(options, std::get<Script>(std::move(script)), out);
-    engine::World& world = session.world();
-    world.system().setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
-    ScriptRunner& runner = session.script();
-    if (options.at) {
-        const double until = world.time().unscaledTime + *options.at;
-        while (world.time().unscaledTime + 1e-9 < until && !world.system().quitRequested()) {
-            if (!runner.finished())
-                runner.stepFrame();
-            else
-                world.step(options.dt);
-        }
-    } else {
-        runner.run();
-    }
-    std::string error;
-    if (!desktop::saveScreenshot(world, options.screenshot->string(),
-                                 {static_cast<float>(options.width), static_cast<float>(options.height)},
-                                 error)) {
-        err << "saladbar: " << error << '\n';
-        return 1;
-    }
-    return runner.failed() == 0 ? 0 : 1;
-}
-
 }  // namespace app

@@ -1,4 +1,4 @@
-// WindowRuntime and ScreenshotRuntime: the two runtimes that draw, on top of the shared Session.
+// WindowRuntime: the game in a window, on top of the shared Session.
 #pragma once
 
 #include <iosfwd>
@@ -12,12 +12,6 @@ public:
     /// The game in a window until it is closed or quits; the store lives in the user's data folder
     /// unless --prefs names another.
     static int run(Options options, std::ostream& out, std::ostream& err);
-};
-
-class ScreenshotRuntime {
-public:
-    /// Plays the scene headless for --at game seconds (or to the script's end) and writes the PNG.
-    static int run(const Options& options, std::ostream& out, std::ostream& err);
 };
 
 }  // namespace app
