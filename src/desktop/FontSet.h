@@ -39,11 +39,10 @@ public:
     /// empty text.
     SDL_Surface* renderText(const std::string& text, int pointSize, bool bold = true, int outlinePx = 0);
 
+private:
     /// The font file fontconfig holds for `family` in `style` ("Bold", "Regular"), or "" when the
     /// family is not installed (fontconfig's nearest substitute does not count).
     static std::string findFont(const std::string& family, const std::string& style);
-
-private:
     TTF_Font* openText(const std::vector<std::string>& families, const std::string& style, bool logFallback);
 
     LogFn log_;

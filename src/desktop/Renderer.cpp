@@ -19,7 +19,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 struct Renderer::Frame {
-    const engine::World& world;
     const engine::Camera* camera;
     Vec2 output;
     float pixelsPerUnit;
@@ -77,7 +76,7 @@ void Renderer::draw(const engine::World& world, Vec2 output) {
                             static_cast<int>(std::ceil(v.h))};
         SDL_RenderSetClipRect(renderer_, &clip);
     }
-    const Frame f{world, camera, output, ppu};
+    const Frame f{camera, output, ppu};
     for (const engine::Object* o : world.drawList()) {
         if (o->getComponent<engine::SpriteRenderer>()) drawSprite(f, *o);
         if (o->getComponent<engine::Image>()) drawImage(f, *o);

@@ -28,10 +28,10 @@ public:
 
     /// Draws one frame of `world` into the renderer's current target of `outputSize` pixels.
     void draw(const engine::World& world, engine::Vec2 outputSize);
-    /// Forgets cached label textures (call when many labels changed, e.g. after a scene load).
-    void trimTextCache();
 
 private:
+    /// Forgets label textures unused for a while, so labels that keep changing do not pile up.
+    void trimTextCache();
     struct Frame;
     void drawSprite(const Frame& f, const engine::Object& o);
     void drawImage(const Frame& f, const engine::Object& o);

@@ -53,11 +53,9 @@ void AdsSdk::requestLoad(Kind kind, const std::string& unitId, const AdRequest& 
     pending_.push_back([this, kind, unitId, fill, answer = std::move(answer)] {
         const std::string line = std::string("ads: ") + kindName(kind) + " " + unitId;
         if (fill) {
-            ++counters_.loaded;
             log_.write(line + " loaded");
             answer(nullptr);
         } else {
-            ++counters_.failedToLoad;
             const std::string error = kNoFill;
             log_.write(line + " failed to load: " + error);
             answer(&error);
@@ -75,7 +73,6 @@ bool AdsSdk::cover(std::shared_ptr<InterstitialAd> ad) {
 
 bool AdsSdk::cover(std::shared_ptr<RewardedAd> ad) {
     if (covered()) return false;
-    ++counters_.rewardedShows;
     log_.write("ads: rewarded " + ad->unitId() + " shown");
     shownRewarded_ = std::move(ad);
     return true;
@@ -96,10 +93,7 @@ void AdsSdk::closeShownRewarded(bool earned) {
     shownRewarded_.reset();
     if (!ad) return;
     log_.write(std::string("ads: rewarded ") + ad->unitId() + " closed" + (earned ? ", reward earned" : ""));
-    if (earned) {
-        ++counters_.rewardsEarned;
-        ad->onUserEarnedReward.raise();
-    }
+    if (earned) ad->onUserEarnedReward.raise();
     ad->onClosed.raise();
 }
 

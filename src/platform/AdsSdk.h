@@ -35,11 +35,7 @@ public:
     };
     struct Counters {
         int initialisations = 0;
-        int loaded = 0;
-        int failedToLoad = 0;
         int interstitialShows = 0;
-        int rewardedShows = 0;
-        int rewardsEarned = 0;
     };
 
     /// The message of a load that finds no advert.
