@@ -84,7 +84,6 @@ void AdsSdk::closeShownInterstitial() {
     shownInterstitial_.reset();
     if (!ad) return;
     log_.write("ads: interstitial " + ad->unitId() + " closed");
-    ad->shown_ = false;
     ad->onClosed.raise();
 }
 

@@ -33,7 +33,6 @@ void InterstitialAd::show() {
     AdsSdk* sdk = sdk_.get();
     if (!sdk || !isLoaded() || !sdk->cover(shared_from_this())) return;
     loaded_ = false;
-    shown_ = true;
     onOpened.raise();
 }
 
@@ -44,7 +43,8 @@ void InterstitialAd::destroy() {
 }
 
 void InterstitialAd::click() {
-    if (!shown_) return;
+    const AdsSdk* sdk = sdk_.get();
+    if (!sdk || sdk->shownInterstitial_.get() != this) return;  // only the advert on screen takes taps
     onLeftApplication.raise();
 }
 

@@ -31,14 +31,12 @@ public:
     void click();
 
 private:
-    friend class AdsSdk;
     InterstitialAd(AdsSdk& sdk, std::string unitId);
     void answer(std::uint64_t generation, const std::string* error);
 
     Ref<AdsSdk> sdk_;
     std::string unitId_;
     bool loaded_ = false;
-    bool shown_ = false;
     bool destroyed_ = false;
     std::uint64_t generation_ = 0;  ///< only the answer to the latest load counts
 };
