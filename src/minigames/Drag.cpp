@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "minigames/Lookup.h"
 #include "minigames/MiniGame2.h"
 #include "platform/Animator.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/ParticleSystem.h"
+#include "platform/PlaySound.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Tween.h"
 
@@ -46,7 +46,7 @@ void Drag::onPointerUp() {
     if (slot && engine::distanceXY(object().position(), slot->position()) < kReach) {
         place(*slot);
     } else {
-        minigame::playSound(world(), "Vibr");
+        engine::playSound(world(), "Vibr");
         world().system().vibrate();
         if (auto* sprite = object().getComponent<engine::SpriteRenderer>()) sprite->setSortingOrder(sort);
         springBack();
@@ -59,12 +59,12 @@ void Drag::place(engine::Object& slot) {
     engine::World& w = world();
     piece.removeComponent(*this);
     piece.removeComponent<engine::BoxCollider2D>();
-    minigame::playSound(w, "Splat");
+    engine::playSound(w, "Splat");
     if (engine::Object* hearts = w.find("EmojiHeart")) {
         hearts->setLocalPosition({slot.position().x, slot.position().y, 0.0f});
         if (auto* burst = hearts->getComponent<engine::ParticleSystem>()) burst->play();
     }
-    if (auto* game = minigame::findPart<MiniGame2>(w, "MiniGame2"))
+    if (auto* game = w.findComponent<MiniGame2>("MiniGame2"))
         std::erase_if(game->DragableObject, [&](const auto& ref) { return ref.get() == &piece; });
     if (auto* sprite = piece.getComponent<engine::SpriteRenderer>()) sprite->setColor(engine::colors::clear);
     if (auto* pop = slot.getComponent<engine::Animator>()) pop->setEnabled(true);

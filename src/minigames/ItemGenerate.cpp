@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "minigames/Lookup.h"
 #include "minigames/MiniGame3.h"
 #include "minigames/MiniGame3Drag.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/World.h"
 
 void ItemGenerate::start() {
     ItemCount = 0;
@@ -20,8 +20,7 @@ void ItemGenerate::GenerateItem() {
     engine::Object& item = world().instantiate(*chosen, {6.14f, 0.3072989f, 0.0f});
     TempFruit = item;
     item.setParent(&object());
-    if (auto* game = minigame::findPart<MiniGame3>(world(), "MiniGame3"))
-        game->GeneratedItem.emplace_back(item);
+    if (auto* game = world().findComponent<MiniGame3>("MiniGame3")) game->GeneratedItem.emplace_back(item);
     ++ItemCount;
     item.setName("Item" + std::to_string(ItemCount));
     // An item's picture is named after its bucket: "1" belongs in "Bucket1".

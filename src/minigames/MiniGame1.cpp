@@ -4,11 +4,11 @@
 #include <charconv>
 
 #include "frontend/MobAdsNetwork.h"
-#include "minigames/Lookup.h"
 #include "minigames/MiniGameResult.h"
 #include "platform/Animator.h"
 #include "platform/Collider2D.h"
 #include "platform/Image.h"
+#include "platform/PlaySound.h"
 #include "platform/SpriteRenderer.h"
 
 namespace {
@@ -105,12 +105,12 @@ void MiniGame1::tapCard(int index) {
         FirstGuessIndex = index;
         FirstGuessPuzzle = engine::resourceName(GamePuzzle[static_cast<std::size_t>(index)]);
         setCardTappable(index, false);
-        minigame::playSound(world(), "item1C");
+        engine::playSound(world(), "item1C");
         turnUp(index);
     } else if (!SecondGuess) {
         SecondGuess = true;
         SecondGuessIndex = index;
-        minigame::playSound(world(), "item1C");
+        engine::playSound(world(), "item1C");
         setCardTappable(index, false);
         SecondGuessPuzzle = engine::resourceName(GamePuzzle[static_cast<std::size_t>(index)]);
         turnUp(index);
@@ -134,7 +134,7 @@ engine::SpriteRenderer* MiniGame1::faceOf(int index) const {
 }
 
 void MiniGame1::playCover(int index, const char* state) {
-    if (auto* cover = minigame::findPart<engine::Animator>(world(), "CardTop" + std::to_string(index))) {
+    if (auto* cover = world().findComponent<engine::Animator>("CardTop" + std::to_string(index))) {
         cover->setEnabled(true);
         cover->play(state);
     }
@@ -144,12 +144,12 @@ engine::Sequence MiniGame1::ChekIfThePuzzleMatch() {
     co_await engine::wait(0.2f);
     if (FirstGuessPuzzle == SecondGuessPuzzle) {
         co_await engine::wait(0.1f);
-        minigame::playSound(world(), "SameMatchSound");
+        engine::playSound(world(), "SameMatchSound");
         setCardTappable(FirstGuessIndex, false);
         setCardTappable(SecondGuessIndex, false);
         ChekIfTheGameIsFinished();
     } else {
-        minigame::playSound(world(), "Vibr");
+        engine::playSound(world(), "Vibr");
         world().system().vibrate();
         playCover(FirstGuessIndex, "CardCloseAnim");
         playCover(SecondGuessIndex, "CardCloseAnim");
@@ -164,7 +164,7 @@ engine::Sequence MiniGame1::ChekIfThePuzzleMatch() {
 void MiniGame1::ChekIfTheGameIsFinished() {
     ++CountCorrectGesses;
     if (CountCorrectGesses != gameGuesses) return;
-    minigame::playSound(world(), "SameMatchSound");
+    engine::playSound(world(), "SameMatchSound");
     // A bar that filled while the last pair was being checked has already shown the failed result.
     const engine::Image* timer = bar();
     if (!timer || timer->fillAmount() <= 0.9999f) {
@@ -184,5 +184,5 @@ void MiniGame1::Next() {
 }
 
 engine::Image* MiniGame1::bar() const {
-    return minigame::findPart<engine::Image>(world(), "FillingBar");
+    return world().findComponent<engine::Image>("FillingBar");
 }

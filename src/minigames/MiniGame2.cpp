@@ -5,13 +5,13 @@
 #include "frontend/MobAdsNetwork.h"
 #include "frontend/SelectionS.h"
 #include "minigames/Drag.h"
-#include "minigames/Lookup.h"
 #include "minigames/MiniGameResult.h"
 #include "minigames/PlaceOrder.h"
 #include "platform/Animator.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/World.h"
 #include "rules/Progress.h"
 
 namespace {
@@ -28,7 +28,7 @@ void MiniGame2::awake() {
     if (Target) Target->setActive(false);
     if (Final) Final->setActive(false);
     for (int i = 1; i <= kSlots; ++i)
-        if (auto* pop = minigame::findPart<engine::Animator>(world(), slotName(i))) pop->setEnabled(false);
+        if (auto* pop = world().findComponent<engine::Animator>(slotName(i))) pop->setEnabled(false);
     Counter = 1;
     for (int k = 0; k < kSlots && k < static_cast<int>(PositionPlace.size()); ++k)
         if (const engine::Object* slot = world().find(slotName(k + 1)))
@@ -115,5 +115,5 @@ void MiniGame2::Next() {
 }
 
 engine::Image* MiniGame2::bar() const {
-    return minigame::findPart<engine::Image>(world(), "FillingBar");
+    return world().findComponent<engine::Image>("FillingBar");
 }

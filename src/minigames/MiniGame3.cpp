@@ -8,12 +8,12 @@
 #include "minigames/BeltMove.h"
 #include "minigames/ConverBeltGenerate.h"
 #include "minigames/ItemGenerate.h"
-#include "minigames/Lookup.h"
 #include "minigames/MiniGameResult.h"
 #include "minigames/PlaceOrder.h"
 #include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Tween.h"
+#include "platform/World.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string bucketName(int k) {
 
 template <class T>
 void enablePart(const engine::World& world, const char* name) {
-    if (auto* part = minigame::findPart<T>(world, name)) part->setEnabled(true);
+    if (auto* part = world.findComponent<T>(name)) part->setEnabled(true);
 }
 
 }  // namespace
@@ -111,5 +111,5 @@ void MiniGame3::Next() {
 }
 
 engine::Image* MiniGame3::bar() const {
-    return minigame::findPart<engine::Image>(world(), "FillingBar");
+    return world().findComponent<engine::Image>("FillingBar");
 }

@@ -1,10 +1,10 @@
 #include "minigames/MiniGame3Drag.h"
 
 #include "minigames/Items.h"
-#include "minigames/Lookup.h"
 #include "minigames/MiniGame3.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Image.h"
+#include "platform/PlaySound.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Tween.h"
@@ -53,10 +53,10 @@ void MiniGame3Drag::dropInBucket(engine::Object& bucket) {
     engine::World& w = world();
     item.removeComponent(*this);
     item.removeComponent<engine::BoxCollider2D>();
-    auto* game = minigame::findPart<MiniGame3>(w, "MiniGame3");
+    auto* game = w.findComponent<MiniGame3>("MiniGame3");
     if (game) game->forget(item);
     ChildNam = item;
-    minigame::playSound(w, "JumpSound");
+    engine::playSound(w, "JumpSound");
     item.setParent(&bucket);
     if (game) game->ItemSet(*ChildNam, bucket);
 }
@@ -64,8 +64,8 @@ void MiniGame3Drag::dropInBucket(engine::Object& bucket) {
 void MiniGame3Drag::dropWrong() {
     engine::Object& item = object();
     engine::World& w = world();
-    auto* game = minigame::findPart<MiniGame3>(w, "MiniGame3");
-    engine::Image* timer = minigame::findPart<engine::Image>(w, "FillingBar");
+    auto* game = w.findComponent<MiniGame3>("MiniGame3");
+    engine::Image* timer = w.findComponent<engine::Image>("FillingBar");
     if (MiniGame3::fil >= 0.1f) {
         MiniGame3::fil -= 0.1f;
         if (timer) engine::tween::fill(*timer, MiniGame3::fil, 0.5f);
@@ -74,7 +74,7 @@ void MiniGame3Drag::dropWrong() {
         timer->setFillAmount(0.0f);
     }
     if (game) game->forget(item);
-    minigame::playSound(w, "Vibr");
+    engine::playSound(w, "Vibr");
     w.system().vibrate();
     if (!item.getComponent<engine::Rigidbody2D>()) {
         item.addComponent<engine::Rigidbody2D>(engine::Rigidbody2D::Type::Dynamic, 10.0f);

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "minigames/Lookup.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/ParticleSystem.h"
+#include "platform/PlaySound.h"
 #include "platform/Text.h"
 
 void MiniGameResult::showWon(engine::Component& controller, engine::Object* panel, Won parts) {
@@ -24,12 +24,12 @@ void MiniGameResult::show(engine::Component& controller, engine::Object* panel, 
     if (panel) panel->setActive(true);
     if (fanfare) {
         const int task = world.random().range(1, 13);
-        minigame::playSound(world, "Task" + std::to_string(task));
+        engine::playSound(world, "Task" + std::to_string(task));
         const int front = world.random().range(1, 12);
-        minigame::playSound(world, "Front" + std::to_string(front));
-        if (auto* rainbow = minigame::findPart<engine::ParticleSystem>(world, "Rainbow")) rainbow->play();
+        engine::playSound(world, "Front" + std::to_string(front));
+        if (auto* rainbow = world.findComponent<engine::ParticleSystem>("Rainbow")) rainbow->play();
     }
-    if (auto* caption = minigame::findPart<engine::Text>(world, "LevelText"))
+    if (auto* caption = world.findComponent<engine::Text>("LevelText"))
         caption->setText(won ? "Mini Game Complete" : "Mini Game Failed");
     engine::Object* next = world.find("NextBtn");
     if (!next) return;

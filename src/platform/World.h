@@ -96,6 +96,12 @@ public:
     Object* findAny(std::string_view name) const;
     Object* findWithTag(std::string_view tag) const;
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    /// The component T of the active object `name`, or nullptr when either is missing.
+    template <class T>
+    T* findComponent(std::string_view name) const {
+        Object* o = find(name);
+        return o ? o->getComponent<T>() : nullptr;
+    }
     /// The first active component of type T in the scene.
     template <class T>
     T* findComponent() const {

@@ -13,6 +13,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/ParticleSystem.h"
+#include "platform/PlaySound.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "rules/GameManager.h"
@@ -47,11 +48,6 @@ bool isOdd(int n) {
 std::string twoDigits(int v) {
     const std::string digits = std::to_string(std::abs(v));
     return (v < 0 ? "-" : "") + (digits.size() < 2 ? "0" + digits : digits);
-}
-
-void playSound(engine::World& world, const std::string& name) {
-    if (engine::Object* o = world.find(name))
-        if (auto* a = o->getComponent<engine::AudioSource>()) a->play();
 }
 
 }  // namespace
@@ -242,8 +238,8 @@ void GamePlay::showResult(bool won) {
 
     if (!won) return;
     if (coins) {
-        playSound(w, "Task" + std::to_string(w.random().range(1, 13)));
-        playSound(w, "Front" + std::to_string(w.random().range(1, 12)));
+        engine::playSound(w, "Task" + std::to_string(w.random().range(1, 13)));
+        engine::playSound(w, "Front" + std::to_string(w.random().range(1, 12)));
         if (engine::Object* rainbow = w.find("Rainbow"))
             if (auto* ps = rainbow->getComponent<engine::ParticleSystem>()) ps->play();
     }

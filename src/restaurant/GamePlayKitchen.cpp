@@ -23,12 +23,6 @@ void setPauseInteractable(engine::World& world, bool on) {
         if (auto* b = o->getComponent<engine::Button>()) b->setInteractable(on);
 }
 
-template <class T>
-T* componentOf(engine::World& world, const std::string& name) {
-    engine::Object* o = world.find(name);
-    return o ? o->getComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 // --- Dish creation ----------------------------------------------------------------------------
@@ -102,7 +96,7 @@ void GamePlay::emptyTicket() {
     OrderItemList.clear();
     ButtonCounter = 0;
     for (int i = 1; i <= kIngredientCount; ++i)
-        if (auto* b = componentOf<engine::Button>(world(), "ItemBtn" + std::to_string(i)))
+        if (auto* b = world().findComponent<engine::Button>("ItemBtn" + std::to_string(i)))
             b->setEnabled(true);
 }
 
@@ -125,12 +119,13 @@ void GamePlay::OpenOrderPanel() {
             engine::Object* stockLabel = item ? item->child(0) : nullptr;
             auto* stock = stockLabel ? stockLabel->getComponent<engine::Text>() : nullptr;
             if (!stock || stock->text() == "10") continue;
-            if (auto* b = componentOf<engine::Button>(w, "OrderItem" + std::to_string(i)))
+            if (auto* b = w.findComponent<engine::Button>("OrderItem" + std::to_string(i)))
                 b->setInteractable(true);
         }
     }
     for (int i = 1; i <= kIngredientCount; ++i)
-        if (auto* a = componentOf<engine::Animator>(w, "OrderItem" + std::to_string(i))) a->setEnabled(false);
+        if (auto* a = w.findComponent<engine::Animator>("OrderItem" + std::to_string(i)))
+            a->setEnabled(false);
 }
 
 void GamePlay::CloseOrderPanel() {
@@ -150,7 +145,7 @@ void GamePlay::MenuBtn() {
     for (int k = 1; k <= kDishCount; ++k) {
         const int opensAbove = std::max(0, 2 * (k - 2));
         if (highest <= opensAbove) continue;
-        if (auto* lock = componentOf<engine::Image>(w, "Lock" + std::to_string(k)))
+        if (auto* lock = w.findComponent<engine::Image>("Lock" + std::to_string(k)))
             lock->setColor(engine::colors::clear);
     }
 }
