@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "kitchen/NotificationList.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/NotificationList.h"
 #include "platform/Ref.h"
 
 class DragCandys : public engine::Behaviour<DragCandys> {

@@ -10,16 +10,6 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Tween.h"
 
-namespace {
-
-void raise(const Drag::Subscribers& subscribers) {
-    const Drag::Subscribers copy = subscribers;  // a subscriber may change the list
-    for (const auto& call : copy)
-        if (call) call();
-}
-
-}  // namespace
-
 void Drag::awake() {
     pos = object().localPosition();
     if (const auto* sprite = object().getComponent<engine::SpriteRenderer>()) sort = sprite->sortingOrder();
@@ -31,13 +21,13 @@ void Drag::onPointerDown() {
     const engine::Vec3 w = world().pointerWorld(0.0f);
     offset = object().position() - w;
     if (auto* sprite = object().getComponent<engine::SpriteRenderer>()) sprite->setSortingOrder(50);
-    raise(ActionDownEvent);
+    ActionDownEvent.notify();
 }
 
 void Drag::onPointerDrag() {
     const engine::Vec3 w = world().pointerWorld(0.0f);
     object().setPosition({w.x + offset.x, w.y + offset.y, 0.0f});
-    raise(ActionMoveEvent);
+    ActionMoveEvent.notify();
 }
 
 void Drag::onPointerUp() {
@@ -51,7 +41,7 @@ void Drag::onPointerUp() {
         if (auto* sprite = object().getComponent<engine::SpriteRenderer>()) sprite->setSortingOrder(sort);
         springBack();
     }
-    raise(ActionUpEvent);
+    ActionUpEvent.notify();
 }
 
 void Drag::place(engine::Object& slot) {

@@ -2,23 +2,20 @@
 // ("Set" + its name) it is placed there for good; released anywhere else it springs back home.
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/NotificationList.h"
 
 class Drag : public engine::Behaviour<Drag> {
 public:
-    using Subscribers = std::vector<std::function<void()>>;
-
-    engine::Vec3 offset;          ///< piece position minus the pointer's world point at the press
-    Subscribers ActionDownEvent;  ///< raised after a press
-    Subscribers ActionMoveEvent;  ///< raised after each drag step
-    Subscribers ActionUpEvent;    ///< raised after a release, last of all
-    engine::Vec3 pos;             ///< the piece's home (local position when the behaviour came)
-    int sort = 0;                 ///< the piece's sorting order when the behaviour came
+    engine::Vec3 offset;               ///< piece position minus the pointer's world point at the press
+    NotificationList ActionDownEvent;  ///< raised after a press
+    NotificationList ActionMoveEvent;  ///< raised after each drag step
+    NotificationList ActionUpEvent;    ///< raised after a release, last of all
+    engine::Vec3 pos;                  ///< the piece's home (local position when the behaviour came)
+    int sort = 0;                      ///< the piece's sorting order when the behaviour came
 
     /// How close (x and y) a piece must be released to its slot to be placed.
     static constexpr float kReach = 0.2f;

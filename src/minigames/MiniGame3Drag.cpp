@@ -9,16 +9,6 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Tween.h"
 
-namespace {
-
-void raise(const MiniGame3Drag::Subscribers& subscribers) {
-    const MiniGame3Drag::Subscribers copy = subscribers;  // a subscriber may change the list
-    for (const auto& call : copy)
-        if (call) call();
-}
-
-}  // namespace
-
 void MiniGame3Drag::onPointerDown() {
     const engine::Vec3 w = world().pointerWorld(0.0f);
     offset = object().position() - w;
@@ -26,7 +16,7 @@ void MiniGame3Drag::onPointerDown() {
     stop = false;
     // Off the belt for good.
     object().removeComponent<Items>();
-    raise(ActionDownEvent);
+    ActionDownEvent.notify();
 }
 
 void MiniGame3Drag::onPointerDrag() {
@@ -34,7 +24,7 @@ void MiniGame3Drag::onPointerDrag() {
         const engine::Vec3 w = world().pointerWorld(0.0f);
         object().setPosition({w.x + offset.x, w.y + offset.y, 0.0f});
     }
-    raise(ActionMoveEvent);
+    ActionMoveEvent.notify();
 }
 
 void MiniGame3Drag::onPointerUp() {
@@ -45,7 +35,7 @@ void MiniGame3Drag::onPointerUp() {
         dropInBucket(*bucket);
     else
         dropWrong();
-    raise(ActionUpEvent);
+    ActionUpEvent.notify();
 }
 
 void MiniGame3Drag::dropInBucket(engine::Object& bucket) {

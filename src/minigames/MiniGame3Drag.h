@@ -2,11 +2,9 @@
 // own bucket it hops in; dropped anywhere else it costs progress and falls away.
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/NotificationList.h"
 #include "platform/Ref.h"
 
 namespace engine {
@@ -15,12 +13,10 @@ class Object;
 
 class MiniGame3Drag : public engine::Behaviour<MiniGame3Drag> {
 public:
-    using Subscribers = std::vector<std::function<void()>>;
-
     engine::Vec3 offset;                       ///< item position minus the pointer's world point at the press
-    Subscribers ActionDownEvent;               ///< raised after a press
-    Subscribers ActionMoveEvent;               ///< raised after each drag step, followed or not
-    Subscribers ActionUpEvent;                 ///< raised after a release, last of all
+    NotificationList ActionDownEvent;          ///< raised after a press
+    NotificationList ActionMoveEvent;          ///< raised after each drag step, followed or not
+    NotificationList ActionUpEvent;            ///< raised after a release, last of all
     bool stop = true;                          ///< the item does not follow the pointer
     engine::Ref<engine::Object> DetectObject;  ///< the item's own bucket
 
