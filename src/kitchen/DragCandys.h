@@ -14,9 +14,9 @@ class DragCandys : public engine::Behaviour<DragCandys> {
 public:
     engine::Vec3 screenPoint{};  ///< its z is the depth pointer positions are taken at
     engine::Vec3 offset{};       ///< candy minus pointer, taken when the candy is picked up
-    NotificationList ActionDownEvent;
-    NotificationList ActionMoveEvent;
-    NotificationList ActionUpEvent;
+    engine::NotificationList ActionDownEvent;
+    engine::NotificationList ActionMoveEvent;
+    engine::NotificationList ActionUpEvent;
     std::int32_t Sort = 0;            ///< the candy's sorting order at rest
     engine::Vec3 Pos{};               ///< the candy's resting local position
     float dist = 0.0f;                ///< distance to the place looked at last

@@ -10,12 +10,12 @@
 
 class Drag : public engine::Behaviour<Drag> {
 public:
-    engine::Vec3 offset;               ///< piece position minus the pointer's world point at the press
-    NotificationList ActionDownEvent;  ///< raised after a press
-    NotificationList ActionMoveEvent;  ///< raised after each drag step
-    NotificationList ActionUpEvent;    ///< raised after a release, last of all
-    engine::Vec3 pos;                  ///< the piece's home (local position when the behaviour came)
-    int sort = 0;                      ///< the piece's sorting order when the behaviour came
+    engine::Vec3 offset;  ///< piece position minus the pointer's world point at the press
+    engine::NotificationList ActionDownEvent;  ///< raised after a press
+    engine::NotificationList ActionMoveEvent;  ///< raised after each drag step
+    engine::NotificationList ActionUpEvent;    ///< raised after a release, last of all
+    engine::Vec3 pos;                          ///< the piece's home (local position when the behaviour came)
+    int sort = 0;                              ///< the piece's sorting order when the behaviour came
 
     /// How close (x and y) a piece must be released to its slot to be placed.
     static constexpr float kReach = 0.2f;

@@ -14,9 +14,9 @@ class Object;
 class MiniGame3Drag : public engine::Behaviour<MiniGame3Drag> {
 public:
     engine::Vec3 offset;                       ///< item position minus the pointer's world point at the press
-    NotificationList ActionDownEvent;          ///< raised after a press
-    NotificationList ActionMoveEvent;          ///< raised after each drag step, followed or not
-    NotificationList ActionUpEvent;            ///< raised after a release, last of all
+    engine::NotificationList ActionDownEvent;  ///< raised after a press
+    engine::NotificationList ActionMoveEvent;  ///< raised after each drag step, followed or not
+    engine::NotificationList ActionUpEvent;    ///< raised after a release, last of all
     bool stop = true;                          ///< the item does not follow the pointer
     engine::Ref<engine::Object> DetectObject;  ///< the item's own bucket
 

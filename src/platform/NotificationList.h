@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+namespace engine {
+
 class NotificationList {
 public:
     using Id = std::uint64_t;
@@ -33,3 +35,5 @@ private:
     std::vector<Entry> subscribers_;
     Id next_ = 1;
 };
+
+}  // namespace engine
