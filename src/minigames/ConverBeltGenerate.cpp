@@ -4,9 +4,9 @@
 
 void ConverBeltGenerate::start() {
     BeltGen();
-    invokeRepeating([this] { BeltGen(); }, 9.5f, 9.5f);
+    invokeRepeating([this] { BeltGen(); }, kPeriod, kPeriod);
 }
 
 void ConverBeltGenerate::BeltGen() {
-    if (Belts) world().instantiate(*Belts, {9.598f, 0.14f, 0.33f});
+    if (Belts) world().instantiate(*Belts, kLayAt);
 }

@@ -21,8 +21,9 @@
 
 namespace {
 
-constexpr float kBeltY = 0.14f;
-constexpr float kSection = 9.5f;  ///< a belt piece's length, ridden in 9.5 s
+constexpr float kBeltY = ConverBeltGenerate::kLayAt.y;
+constexpr float kSection =
+    ConverBeltGenerate::kPeriod;  ///< a belt piece's length: it rides one unit a second
 constexpr engine::Vec2 kItem{1.0f, 1.0f};
 
 /// One belt section drawn to the right of its piece's position, so a piece laid at the belt's
@@ -50,7 +51,7 @@ void buildConveyorScene(engine::World& world) {
     // The belt: "Animation" covers the screen (two sections) until the extender lays the next
     // piece just past the right edge, one piece length behind it.
     engine::Object& first = world.create("Animation");
-    first.setLocalPosition({9.598f - kSection, kBeltY, 0.33f});
+    first.setLocalPosition({ConverBeltGenerate::kLayAt.x - kSection, kBeltY, ConverBeltGenerate::kLayAt.z});
     addSection(world, first, -kSection);
     addSection(world, first, 0);
     first.addComponent<BeltMove>().setEnabled(false);
@@ -100,7 +101,8 @@ void buildConveyorScene(engine::World& world) {
     auto& game = world.create("MiniGame3").addComponent<MiniGame3>();
 
     engine::Object& intro = addMiniGameIntro(
-        world, game, [g = &game] { g->ContinuBtn(); }, "Put the food in its bucket!", 0.7f, {"IntroItem", "MiniGame3/1", kItem}, {"IntroBucket", "MiniGame3/Bucket1", {1.6f, 1.6f}});
+        world, game, [g = &game] { g->ContinuBtn(); }, "Put the food in its bucket!", 0.7f,
+        {"IntroItem", "MiniGame3/1", kItem}, {"IntroBucket", "MiniGame3/Bucket1", {1.6f, 1.6f}});
     game.Target = intro;
     // No action is added when this game ends, so the scene gives "NextBtn" its way on.
     game.Final = addMiniGameResultPanel(world, &game, [g = &game] { g->Next(); });

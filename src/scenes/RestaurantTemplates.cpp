@@ -62,11 +62,11 @@ Object& customerTemplate(World& world, const std::string& character) {
 /// Slats on the belt, sliding right. They repeat every kSlatStep, and the slide is a whole number
 /// of steps long, so the restart of the slide cannot be seen.
 void slidingBelt(World& world) {
-    constexpr float kSlide = 17.36f;
+    constexpr float kSlide = TableMove::kSlideTo.x;
     constexpr int kSteps = 14;
     constexpr float kSlatStep = kSlide / kSteps;
     Object& table = world.create("SlidingTable");
-    table.setLocalPosition({0.0f, -0.583f, 0.0f});
+    table.setLocalPosition({0.0f, TableMove::kSlideTo.y, 0.0f});
     // From the far left of the screen at the end of a slide to its far right at the start.
     for (int i = -22; i <= 8; ++i)
         kit::sprite(world, "Slat", "GamePlay/Belt Slat", {static_cast<float>(i) * kSlatStep, -0.042f, 0.0f},
