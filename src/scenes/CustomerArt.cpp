@@ -16,32 +16,32 @@ using engine::SpriteDef;
 using engine::Vec2;
 namespace palette = kit::palette;
 
-// Where the parts sit in a customer; the customer templates place its nodes at the same points.
+// The parts' places are the templates' (restaurant::kFaceAt, kBarAt, kBarSize).
+using restaurant::kBarAt;
+using restaurant::kBarSize;
+using restaurant::kFaceAt;
 constexpr Vec2 kCustomerSize{1.9f, 2.6f};
 constexpr Vec2 kFaceSize{1.35f, 1.35f};
-constexpr Vec2 kFaceAt{0.0f, 0.55f};
 constexpr Vec2 kBubbleSize{1.75f, 1.65f};
-constexpr Vec2 kBarSize{1.0f, 0.16f};
-constexpr Vec2 kBarAt{0.0f, -0.5f};
 
 constexpr Color kSkin{1.0f, 0.84f, 0.68f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kFlushed{1.0f, 0.55f, 0.5f, 1};  // an animal face gone red with impatience
 constexpr Color kBarGreen{0.3f, 0.8f, 0.3f, 1};
 
+/// The look of each of restaurant::kCharacters, in the same order.
 struct Character {
-    const char* name;
     const char* face;
     const char* crossFace;  ///< its own impatient face, or nullptr: the usual one, flushed and steaming
     Color shirt;
 };
 
-constexpr std::array<Character, 5> kCharacters{{
-    {"Sunny", "😊", "😠", palette::sun},
-    {"Bear", "🐻", nullptr, palette::sky},
-    {"Kitty", "🐱", "😾", palette::berry},
-    {"Frog", "🐸", nullptr, palette::tomato},
-    {"Panda", "🐼", nullptr, palette::leaf},
+constexpr std::array<Character, restaurant::kCharacters.size()> kLooks{{
+    {"😊", "😠", palette::sun},
+    {"🐻", nullptr, palette::sky},
+    {"🐱", "😾", palette::berry},
+    {"🐸", nullptr, palette::tomato},
+    {"🐼", nullptr, palette::leaf},
 }};
 
 Color darker(Color c) {
@@ -104,8 +104,9 @@ SpriteDef bubble() {
 }
 
 void addCustomerPictures(engine::Resources& res) {
-    for (const Character& c : kCharacters) {
-        const std::string folder = std::string("GamePlay/Customers/") + c.name;
+    for (std::size_t i = 0; i < kLooks.size(); ++i) {
+        const Character& c = kLooks[i];
+        const std::string folder = std::string("GamePlay/Customers/") + restaurant::kCharacters[i];
         res.addSprite(folder, body(c));
         res.addSprite(folder + " Face", face(c.face));
         res.addSprite(folder + " Cross", crossFace(c));

@@ -22,20 +22,23 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 using engine::World;
+using restaurant::kBarAt;
+using restaurant::kBarSize;
+using restaurant::kCharacters;
+using restaurant::kFaceAt;
 
-// Where a customer's parts sit relative to it; the pictures of CustomerArt.cpp are drawn to match.
-constexpr Vec3 kFaceAt{0.0f, 0.55f, 0.0f};
+constexpr Vec3 at(Vec2 p) {
+    return {p.x, p.y, 0.0f};
+}
+
+// Where the rest of a customer's parts sit relative to it.
 constexpr Vec3 kWarningAt{0.75f, 1.3f, 0.0f};
 constexpr Vec3 kBubbleAt{0.0f, 2.45f, 0.0f};
 constexpr Vec3 kDishInBubbleAt{0.0f, 0.12f, 0.0f};
-constexpr Vec3 kBarAt{0.0f, -0.5f, 0.0f};
-constexpr Vec2 kBarSize{1.0f, 0.16f};
 
 constexpr float kBeltY = -0.625f;
 constexpr int kBeltLifeOrder = -4;  // just over the belt, under everything that rides or stands on it
 constexpr int kDishOrder = 6;       // over the customers, whose spot a served dish slides onto
-
-constexpr std::array<const char*, 5> kCharacters{"Sunny", "Bear", "Kitty", "Frog", "Panda"};
 
 /// A sprite node that starts unseen: arrival and the patience bar show it when its time comes.
 Object& hidden(World& world, std::string name, std::string picture, Vec3 at, int order, Object* parent,
@@ -49,12 +52,12 @@ Object& customerTemplate(World& world, const std::string& character) {
     const std::string art = "GamePlay/Customers/" + character;
     Object& root = world.createTemplate("Customer " + character);
     root.addComponent<engine::SpriteRenderer>(art, 1).setColor(engine::colors::clear);
-    hidden(world, "Look", art + " Face", kFaceAt, 1, &root);
-    hidden(world, "Cross Look", art + " Cross", kFaceAt, 2, &root);
-    hidden(world, "Sparkles", "GamePlay/Customers/Sparkles", kFaceAt, 3, &root);
+    hidden(world, "Look", art + " Face", at(kFaceAt), 1, &root);
+    hidden(world, "Cross Look", art + " Cross", at(kFaceAt), 2, &root);
+    hidden(world, "Sparkles", "GamePlay/Customers/Sparkles", at(kFaceAt), 3, &root);
     Object& bubble = hidden(world, "Order", "GamePlay/Customers/Bubble", kBubbleAt, 2, &root);
     hidden(world, "Ordered Dish", "GamePlay/Salad Dishes/1", kDishInBubbleAt, 3, &bubble);
-    hidden(world, "Patience", "GamePlay/Customers/Patience", kBarAt, 4, &bubble, kBarSize);
+    hidden(world, "Patience", "GamePlay/Customers/Patience", at(kBarAt), 4, &bubble, kBarSize);
     hidden(world, "Warning", "GamePlay/Customers/Warning", kWarningAt, 5, &root);
     return root;
 }
