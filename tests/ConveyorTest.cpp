@@ -60,23 +60,13 @@ protected:
         return *world.find(own == "Bucket1" ? "Bucket2" : "Bucket1");
     }
 
-    /// Presses the item, drags it one frame's move, puts it exactly at `to` and releases it.
-    void drop(engine::Object& item, engine::Vec3 to) {
-        world.input().queuePointerDown(screen(item.position().xy()));
-        frames(1);
-        world.input().queuePointerMove(screen(to.xy()));
-        frames(1);
-        item.setPosition(to);
-        world.input().queuePointerUp();
-        frames(1);
-    }
     void dropRight() {
         engine::Object& item = newItem();
-        drop(item, bucketOf(item).position());
+        dropAt(item, bucketOf(item).position());
     }
     void dropWrong() {
         engine::Object& item = newItem();
-        drop(item, otherBucket(item).position());
+        dropAt(item, otherBucket(item).position());
     }
     bool won() { return game->Final->activeSelf(); }
 };
@@ -191,7 +181,7 @@ TEST_P(ConveyorWrongDrop, CostsATenthButNeverGoesBelowEmpty) {
     MiniGame3::fil = w.filBefore;
     bar().setFillAmount(w.filBefore);
     engine::Object& item = newItem();
-    drop(item, otherBucket(item).position());
+    dropAt(item, otherBucket(item).position());
     EXPECT_EQ(MiniGame3::fil, w.filAfter);
     if (w.barAtOnce >= 0) {
         EXPECT_EQ(bar().fillAmount(), w.barAtOnce);
@@ -234,7 +224,7 @@ TEST_P(ConveyorReach, CountsOnlyCloseToItsOwnBucket) {
     // Float steps near the bucket: the release lies at the first point not nearer than asked.
     while (!r.overAnotherBucket && engine::distanceXY(to, own) < r.fromOwnBucket)
         to.y = std::nextafter(to.y, 10.0f);
-    drop(item, to);
+    dropAt(item, to);
     EXPECT_EQ(played("JumpSound"), r.correct ? 1 : 0);
     EXPECT_EQ(played("Vibr"), r.correct ? 0 : 1);
     EXPECT_EQ(MiniGame3::fil, r.correct ? 0.1f : 0.0f);
@@ -252,7 +242,7 @@ TEST_F(Conveyor, HopsIntoTheBucketAndSinksBehindItsFront) {
     begin();
     engine::Object& item = newItem();
     engine::Object& bucket = bucketOf(item);
-    drop(item, bucket.position());
+    dropAt(item, bucket.position());
     const int hop = (bucket.name() == "Bucket2" || bucket.name() == "Bucket4") ? 29 : 19;
     auto* sprite = item.getComponent<engine::SpriteRenderer>();
     EXPECT_EQ(sprite->sortingOrder(), hop);
@@ -311,7 +301,7 @@ TEST_F(Conveyor, AWronglyDroppedItemFallsAwayAndIsRemoved) {
     begin();
     engine::Object& item = newItem();
     const std::string name = item.name();
-    drop(item, {2.0f, 1.5f, 0});
+    dropAt(item, {2.0f, 1.5f, 0});
     const float released = item.position().y;
     frames(6);
     EXPECT_LT(item.position().y, released) << "falling";

@@ -39,17 +39,8 @@ protected:
     int sort(int k) { return piece(k).getComponent<engine::SpriteRenderer>()->sortingOrder(); }
     int placed() { return world.find("Objs")->childCount(); }
 
-    /// Presses piece k at its centre and drags it one frame's move; the piece is then put exactly
-    /// at `to`, and the release follows in the next frame (`beforeRelease` runs just before it).
     void dragTo(int k, engine::Vec3 to, const std::function<void()>& beforeRelease = {}) {
-        world.input().queuePointerDown(screen(piece(k).position().xy()));
-        frames(1);
-        world.input().queuePointerMove(screen(to.xy()));
-        frames(1);
-        piece(k).setPosition(to);
-        if (beforeRelease) beforeRelease();
-        world.input().queuePointerUp();
-        frames(1);
+        dropAt(piece(k), to, beforeRelease);
     }
     void placeAll(int upTo = MiniGame2::kSlots) {
         for (int k = 1; k <= upTo; ++k) dragTo(k, slot(k).position());

@@ -5,15 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "EngineTestSupport.h"
 #include "frontend/SelectionS.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "scenes/GameSetup.h"
-#include "EngineTestSupport.h"
 
 template <class Game>
 class MiniGameFixture : public ::testing::Test {
@@ -42,6 +43,19 @@ protected:
     /// Pointer down at a world point (one frame), then up (the next).
     void tapAt(engine::Vec2 p) { enginetest::tapAt(world, p.x, p.y, kDt); }
     void tapButton(const std::string& name) { enginetest::tapNamed(world, name, kDt); }
+
+    /// Presses `dragged` where it is and moves the pointer one frame's step to `to`; the object is
+    /// then put exactly at `to` and released in the next frame (`beforeRelease` runs just before).
+    void dropAt(engine::Object& dragged, engine::Vec3 to, const std::function<void()>& beforeRelease = {}) {
+        world.input().queuePointerDown(screen(dragged.position().xy()));
+        frames(1);
+        world.input().queuePointerMove(screen(to.xy()));
+        frames(1);
+        dragged.setPosition(to);
+        if (beforeRelease) beforeRelease();
+        world.input().queuePointerUp();
+        frames(1);
+    }
 
     /// The intro shows after 0.5 s and its start button is tapped: the press lands in the second
     /// frame of the tap, which is where the game's clock starts for these tests.
