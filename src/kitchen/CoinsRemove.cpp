@@ -76,7 +76,7 @@ void CoinsRemove::collect(engine::Object& dish, engine::Object& customer, engine
 
     GamePlay* gamePlay = gamePlayIn(world());
     if (gamePlay) {
-        const bool coinShift = gamePlay->LevelBase % 2 != 0;
+        const bool coinShift = gamePlay->coinShift();
         const int target = coinShift ? BtnLevel::TotalCoins : BtnLevel::PassCustomer;
         const int progress = coinShift ? GamePlay::CollectedCoinsCount : GamePlay::CustomerDone;
         if (engine::Object* filling = world().find("FillingBar"))

@@ -35,11 +35,6 @@ void setText(engine::World& world, std::string_view name, std::string text) {
         if (auto* t = o->getComponent<engine::Text>()) t->setText(std::move(text));
 }
 
-void setPauseInteractable(engine::World& world, bool on) {
-    if (engine::Object* o = world.find("PauseBtn"))
-        if (auto* b = o->getComponent<engine::Button>()) b->setInteractable(on);
-}
-
 bool isOdd(int n) {
     return n % 2 != 0;
 }
@@ -51,6 +46,10 @@ std::string twoDigits(int v) {
 }
 
 }  // namespace
+
+void GamePlay::setPauseInteractable(bool on) {
+    if (auto* pause = world().findComponent<engine::Button>("PauseBtn")) pause->setInteractable(on);
+}
 
 // --- Set-up ---------------------------------------------------------------------------------
 
@@ -75,7 +74,7 @@ void GamePlay::awake() {
 
     GameManager::instance().addcount += 1;
 
-    setPauseInteractable(w, false);
+    setPauseInteractable(false);
 
     if (prefs.getInt(keys::level) == 0) prefs.setInt(keys::level, 1);
     Food1 = LevelTable::recipesInPlay(prefs.getInt(keys::level));
@@ -107,7 +106,7 @@ void GamePlay::awake() {
         w.log().write("Error. Check internet connection!");
         show(RatePopup, false);
         startSequence(BoxShow());
-    } else if (isOdd(LevelBase)) {
+    } else if (coinShift()) {
         startSequence(BoxShow());
     } else if (prefs.getInt(keys::rate) == 0) {
         // The popup's own buttons go on to the target box.
@@ -151,7 +150,7 @@ engine::Sequence GamePlay::BoxShow() {
 void GamePlay::ContinueBtn() {
     engine::World& w = world();
     show(TargetBox, false);
-    setPauseInteractable(w, true);
+    setPauseInteractable(true);
     for (int i = 1; i <= 3; ++i)
         if (engine::Object* candy = w.find("Candy " + std::to_string(i))) candy->addComponent<DragCandys>();
     items();
@@ -161,7 +160,7 @@ void GamePlay::ContinueBtn() {
 // --- The tick -------------------------------------------------------------------------------
 
 bool GamePlay::targetMet() const {
-    if (isOdd(LevelBase)) return CollectedCoinsCount >= BtnLevel::TotalCoins;
+    if (coinShift()) return CollectedCoinsCount >= BtnLevel::TotalCoins;
     return CustomerDone >= BtnLevel::PassCustomer;
 }
 
@@ -206,7 +205,7 @@ void GamePlay::update() {
         timerS = false;
         showResult(true);
         // A coin shift leaves its sequences alone: the spawner has long stopped by then.
-        if (!isOdd(LevelBase)) stopAllSequences();
+        if (!coinShift()) stopAllSequences();
     }
 }
 
@@ -215,13 +214,13 @@ void GamePlay::update() {
 void GamePlay::showResult(bool won) {
     engine::World& w = world();
     show(FinalResult, true);
-    setPauseInteractable(w, false);
+    setPauseInteractable(false);
     show(PausePanel, false);
 
     if (!won)
         if (auto* ads = MobAdsNetwork::instance.get()) ads->ShowInterstitial();
 
-    const bool coins = isOdd(LevelBase);
+    const bool coins = coinShift();
     setText(w, "LevelText", won ? "Level Complete" : "Level Failed");
     setText(w, "Your Target", coins ? "Your Target" : "Total Customer");
     setText(w, "You Earned", coins ? "You Earned" : "Customer Served");
@@ -259,7 +258,7 @@ void GamePlay::PauseBtn() {
 
 void GamePlay::ResumeBtn() {
     engine::World& w = world();
-    setPauseInteractable(w, true);
+    setPauseInteractable(true);
     w.audio().setMasterVolume(1.0f);
     w.setTimeScale(1.0f);
     show(PausePanel, false);

@@ -156,7 +156,7 @@ void GamePlay::chooseDish(engine::Object& customer, int dish) {
 
 void GamePlay::AgainCustomersMove() {
     ++CustomerCounter;
-    const bool customerShift = LevelBase % 2 == 0;
+    const bool customerShift = !coinShift();
     if (customerShift && CustomerCounter >= BtnLevel::TotleCustomer) return;
     CustomerCall();
 }

@@ -18,11 +18,6 @@ constexpr int kIngredientCount = 12;
 constexpr int kDishCount = 10;
 const engine::Vec3 kBeltStart{-9.08f, -0.625f, 0.0f};
 
-void setPauseInteractable(engine::World& world, bool on) {
-    if (engine::Object* o = world.find("PauseBtn"))
-        if (auto* b = o->getComponent<engine::Button>()) b->setInteractable(on);
-}
-
 }  // namespace
 
 // --- Dish creation ----------------------------------------------------------------------------
@@ -110,7 +105,7 @@ void GamePlay::OrderRemove() {
 void GamePlay::OpenOrderPanel() {
     engine::World& w = world();
     if (OrderPanel) OrderPanel->setActive(true);
-    setPauseInteractable(w, false);
+    setPauseInteractable(false);
 
     // A restock costs 5 coins; with fewer, every restock button keeps the state it had.
     if (CollectedCoinsCount > 4) {
@@ -130,7 +125,7 @@ void GamePlay::OpenOrderPanel() {
 
 void GamePlay::CloseOrderPanel() {
     if (OrderPanel) OrderPanel->setActive(false);
-    setPauseInteractable(world(), true);
+    setPauseInteractable(true);
 }
 
 // --- Recipe book ------------------------------------------------------------------------------
@@ -138,7 +133,7 @@ void GamePlay::CloseOrderPanel() {
 void GamePlay::MenuBtn() {
     engine::World& w = world();
     if (Book) Book->setActive(true);
-    setPauseInteractable(w, false);
+    setPauseInteractable(false);
 
     // Page k opens when dish k is in play: the first two from the start, then one every two levels.
     const int highest = w.prefs().getInt(keys::level);
@@ -152,7 +147,7 @@ void GamePlay::MenuBtn() {
 
 void GamePlay::MenuClose() {
     if (Book) Book->setActive(false);
-    setPauseInteractable(world(), true);
+    setPauseInteractable(true);
 }
 
 void GamePlay::PageCurrent(int page) {
