@@ -24,6 +24,9 @@
 
 namespace game {
 
+namespace {
+
+/// The game's class-level fields, by name, for tools (idempotent).
 void registerFields() {
     using engine::Fields;
     Fields::add("GameManager.addcount", &GameManager::instance().addcount);
@@ -44,6 +47,7 @@ void registerFields() {
     Fields::add("BgSoundController.instance", &BgSoundController::instance);
 }
 
+/// The art and sound catalog and every scene builder.
 void install(engine::World& world) {
     addFrontendArt(world);
     world.registerScene(0, buildMainMenu);
@@ -60,10 +64,13 @@ void install(engine::World& world) {
     world.registerScene(6, buildTutorial);
 }
 
+/// The objects that live across scene loads: the advert facade and the music.
 void createPersistentObjects(engine::World& world) {
     addAdvertFacade(world);
     addBackgroundMusic(world);
 }
+
+}  // namespace
 
 void prepare(engine::World& world) {
     registerFields();
@@ -71,6 +78,8 @@ void prepare(engine::World& world) {
     createPersistentObjects(world);
 }
 
-int firstScene() { return 0; }
+int firstScene() {
+    return 0;
+}
 
 }  // namespace game

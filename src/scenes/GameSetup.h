@@ -8,13 +8,9 @@ class World;
 
 namespace game {
 
-/// Registers the game's class-level fields with engine::Fields (idempotent).
-void registerFields();
-/// Adds the art and sound catalog and every scene builder to the world.
-void install(engine::World& world);
-/// Creates the objects that live across scene loads (the advert facade, the music).
-void createPersistentObjects(engine::World& world);
-/// All of the above, in order: what every runtime and test does once the store is in place.
+/// What every runtime and test does once the store is in place, in order: registers the game's
+/// class-level fields for tools, adds the art and sound catalog and every scene builder, and
+/// creates the objects that live across scene loads (the advert facade, the music).
 void prepare(engine::World& world);
 /// The scene the game opens on when no option says otherwise.
 int firstScene();
