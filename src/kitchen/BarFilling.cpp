@@ -17,7 +17,7 @@ constexpr float kShrinkPerSecond = 0.06f;
 // About half a second of patience: long enough for the warning to be seen before the leave.
 constexpr float kLowPatience = 0.029166119f;
 constexpr float kBarHeight = 0.16f;
-constexpr engine::Color kRedTint{1.0f, 0.5725f, 0.5725f, 1.0f};
+constexpr engine::Color kRedTint = BlinkEffect::kRed;
 
 engine::SpriteRenderer* spriteOf(engine::Object* o) {
     return o ? o->getComponent<engine::SpriteRenderer>() : nullptr;

@@ -4,8 +4,7 @@
 #include "platform/World.h"
 
 namespace {
-constexpr engine::Color kRedClear{1.0f, 0.5725f, 0.5725f, 0.0f};
-constexpr engine::Color kRed{1.0f, 0.5725f, 0.5725f, 1.0f};
+constexpr engine::Color kRedClear{BlinkEffect::kRed.r, BlinkEffect::kRed.g, BlinkEffect::kRed.b, 0.0f};
 }  // namespace
 
 void BlinkEffect::awake() {

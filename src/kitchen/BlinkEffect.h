@@ -7,6 +7,9 @@
 
 class BlinkEffect : public engine::Behaviour<BlinkEffect> {
 public:
+    /// The red of impatience, shared by the blinks and the patience bar.
+    static constexpr engine::Color kRed{1.0f, 0.5725f, 0.5725f, 1.0f};
+
     float time = 0.0f;  ///< the last random wait of the white blink
 
     void awake() override;

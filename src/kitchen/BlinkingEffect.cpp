@@ -1,5 +1,6 @@
 #include "kitchen/BlinkingEffect.h"
 
+#include "kitchen/BlinkEffect.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
 
@@ -10,8 +11,7 @@ void BlinkingEffect::awake() {
 engine::Sequence BlinkingEffect::blinkEffect() {
     // The tint is chosen once a round, so a change of ChangeClr shows from the next round on and
     // never splits one blink into two colours.
-    const engine::Color tint =
-        ChangeClr ? engine::Color{1.0f, 0.5725f, 0.5725f, 1.0f} : engine::colors::white;
+    const engine::Color tint = ChangeClr ? BlinkEffect::kRed : engine::colors::white;
     paint(tint, 0.0f);
     time = world().random().range(0.0f, 1.0f);
     co_await engine::wait(time);

@@ -106,6 +106,6 @@ private:
     void seatInitialCustomers();
     void arrive(engine::Object& customer, bool initial, int place);
     void chooseDish(engine::Object& customer, int dish);
-    engine::Object* createDish(int dish);  ///< dish 0: the garbage dish; nullptr without a template
+    void createDish(int dish);  ///< dish 0: the garbage dish; nothing without a template
     void emptyTicket();
 };

@@ -63,10 +63,10 @@ void GamePlay::WrongDish() {
     if (!StatusDone) createDish(0);
 }
 
-engine::Object* GamePlay::createDish(int dish) {
+void GamePlay::createDish(int dish) {
     if (!MyDishGenerate) {
         world().log().write("GamePlay: no dish template in this scene; no dish made");
-        return nullptr;
+        return;
     }
     engine::Object& made = world().instantiate(*MyDishGenerate, kBeltStart);
     auto* sprite = made.getComponent<engine::SpriteRenderer>();
@@ -78,7 +78,6 @@ engine::Object* GamePlay::createDish(int dish) {
         made.setName("Dish" + std::to_string(dish));
     }
     temp_Dish = made;
-    return &made;
 }
 
 // --- The ticket -------------------------------------------------------------------------------
