@@ -60,6 +60,12 @@ engine::AdsSdk::Outcome Options::adsOutcome() const {
     return runtime == Runtime::Window ? Outcome::Succeed : Outcome::Never;
 }
 
+const char* outcomeName(engine::AdsSdk::Outcome outcome) {
+    for (const auto& [name, value] : kOutcomes)
+        if (value == outcome) return name.c_str();
+    return "never";
+}
+
 std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::ostream& out,
                                         std::ostream& err) {
     Options options;
@@ -88,7 +94,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
            "--ads", [&options](const std::string& answer) { options.ads = kOutcomes.at(answer); },
            "How adverts answer: succeed, fail or never (default: never without a window)")
         ->type_name("ANSWER")
-        ->check(CLI::IsMember({"succeed", "fail", "never"}));
+        ->check(CLI::IsMember(kOutcomes));
     app.add_option("--dt", options.dt, "Seconds a headless frame lasts (default 1/60)")
         ->type_name("S")
         ->check(positive());

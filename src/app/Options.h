@@ -49,6 +49,9 @@ struct Options {
     engine::AdsSdk::Outcome adsOutcome() const;
 };
 
+/// The word --ads takes for an outcome: "succeed", "fail" or "never".
+const char* outcomeName(engine::AdsSdk::Outcome outcome);
+
 /// Options to run with, or the exit code to end with once help, the version or the one-line error
 /// for an unknown or malformed option has been printed.
 std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::ostream& out,

@@ -14,10 +14,7 @@ namespace {
 /// The options a recorded session replays with under the headless driver.
 std::string replayArguments(const Options& o) {
     std::ostringstream args;
-    args << "--seed " << o.seed << " --ads "
-         << (o.adsOutcome() == engine::AdsSdk::Outcome::Succeed ? "succeed"
-             : o.adsOutcome() == engine::AdsSdk::Outcome::Fail  ? "fail"
-                                                                : "never");
+    args << "--seed " << o.seed << " --ads " << outcomeName(o.adsOutcome());
     if (o.level) args << " --level " << *o.level;
     if (o.scene) args << " --scene " << *o.scene;
     if (o.offline) args << " --offline";
