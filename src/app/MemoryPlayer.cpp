@@ -8,7 +8,7 @@
 
 namespace app {
 
-MemoryPlayer::Cover MemoryPlayer::cover(int card) const {
+MemoryPlayer::Cover MemoryPlayer::readCover(int card) const {
     const auto* top = spriteOf(world_.find("CardTop" + std::to_string(card)));
     const float a = top ? top->color().a : 0.0f;
     if (a >= 1.0f) return Cover::Closed;
@@ -16,9 +16,12 @@ MemoryPlayer::Cover MemoryPlayer::cover(int card) const {
 }
 
 void MemoryPlayer::lookAtGame() {
-    for (int card = 0; card < MiniGame1::kCards; ++card)
+    // Read once a frame: move() runs on this frame's view, before the world steps on.
+    for (int card = 0; card < MiniGame1::kCards; ++card) {
+        covers_[static_cast<std::size_t>(card)] = readCover(card);
         if (cover(card) == Cover::Open)
             if (const auto* face = spriteOf(world_.find(std::to_string(card)))) faces_[card] = face->sprite();
+    }
 }
 
 bool MemoryPlayer::paired(int card) const {

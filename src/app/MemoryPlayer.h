@@ -3,11 +3,13 @@
 // A mistake is a pair that turns back.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "app/MiniGamePlayer.h"
+#include "minigames/MiniGame1.h"
 
 namespace app {
 
@@ -21,13 +23,15 @@ private:
     void lookAtGame() override;
     void move() override;
 
-    Cover cover(int card) const;
+    Cover readCover(int card) const;
+    Cover cover(int card) const { return covers_[static_cast<std::size_t>(card)]; }
     std::optional<int> knownTwin(const std::string& face, int besides) const;
     std::optional<int> unknownCard(int besides) const;
     bool paired(int card) const;
 
-    std::map<int, std::string> faces_;  // card index -> the face seen under it
-    std::optional<int> second_;         // the second card of the pair just turned, until it is judged
+    std::array<Cover, MiniGame1::kCards> covers_{};  // this frame's covers
+    std::map<int, std::string> faces_;               // card index -> the face seen under it
+    std::optional<int> second_;  // the second card of the pair just turned, until it is judged
 };
 
 }  // namespace app

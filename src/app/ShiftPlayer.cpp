@@ -49,11 +49,14 @@ int readNumber(const std::string& text) {
 // --- What the bot sees ----------------------------------------------------------------------
 
 void ShiftPlayer::look() {
-    for (const Seat& s : seats()) {
+    // Read once a frame: act() runs on this frame's view, before the world steps on.
+    seated_ = seats();
+    coins_ = coins();
+    for (const Seat& s : seated_) {
         if (s.dish > 0 && !s.served) see(orderKey(*s.customer, s.dish));
         if (s.patience < kLowPatience && !s.served) see(lowKey(*s.customer));
     }
-    for (const Object* coin : coins()) see(coinKey(*coin));
+    for (const Object* coin : coins_) see(coinKey(*coin));
     for (const char* name : {"ContinueBtn", "LaterBtn"})
         if (shown(world_.find(name))) see(name);
     trackDishes();
@@ -113,7 +116,7 @@ std::vector<ShiftPlayer::Seat> ShiftPlayer::seats() const {
 
 std::vector<const Object*> ShiftPlayer::coins() const {
     std::vector<const Object*> out;
-    for (const Seat& s : seats())
+    for (const Seat& s : seated_)
         for (const Object* dish : s.customer->children())
             for (const Object* c : dish->children())
                 if (const auto* sprite = spriteOf(c); sprite && sprite->sprite() == kCoinPicture && shown(c))
@@ -145,7 +148,7 @@ void ShiftPlayer::act() {
     // The panels first: nothing else answers while one is up.
     for (const char* name : {"ContinueBtn", "LaterBtn"})
         if (ready(name)) return hand_.tap(*world_.find(name));
-    for (const Object* coin : coins())
+    for (const Object* coin : coins_)
         if (ready(coinKey(*coin))) return hand_.tap(*coin);
     if (!ticket_.empty()) {
         const std::string name = ticket_.front();
@@ -154,9 +157,8 @@ void ShiftPlayer::act() {
         ticket_.clear();  // the kitchen is gone from view; start again once it is back
         return;
     }
-    const std::vector<Seat> seated = seats();
-    if (feedCandy(seated)) return;
-    startDish(seated);
+    if (feedCandy(seated_)) return;
+    startDish(seated_);
 }
 
 bool ShiftPlayer::feedCandy(const std::vector<Seat>& seated) {

@@ -37,6 +37,7 @@ private:
 
     void trackDishes();
     std::vector<Seat> seats() const;
+    /// The coins drawn before the seated customers; reads seated_.
     std::vector<const engine::Object*> coins() const;
     int stock(int ingredient) const;
     int coinsShown() const;
@@ -46,7 +47,9 @@ private:
     void startDish(const std::vector<Seat>& seated);
     void restock(int ingredient);
 
-    std::deque<std::string> ticket_;  // buttons still to tap for the dish or restock under way
+    std::vector<Seat> seated_;                  // this frame's customers
+    std::vector<const engine::Object*> coins_;  // and their coins
+    std::deque<std::string> ticket_;            // buttons still to tap for the dish or restock under way
     std::map<std::uint64_t, engine::Ref<const engine::Object>> belt_;  // dishes riding the belt
     std::set<std::uint64_t> seenOnBelt_;                               // every dish that has been on the belt
     int wasted_ = 0;
