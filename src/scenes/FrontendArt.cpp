@@ -31,10 +31,6 @@ SpriteDef bar(Color color, engine::Vec2 size, float outline = 0.0f) {
     return {size, {kit::shapeLayer(ArtLayer::Kind::RoundRect, color, size, {}, outline)}};
 }
 
-SpriteDef shade() {
-    return {kScreen, {kit::shapeLayer(ArtLayer::Kind::Rect, palette::shade, kScreen)}};
-}
-
 void addSelectionArt(engine::Resources& res) {
     res.addSprite("Selection/Background", backdrop(palette::cream, palette::leaf,
                                                    {{"🥗", {-7.6f, -3.9f}},
@@ -46,7 +42,6 @@ void addSelectionArt(engine::Resources& res) {
         res.addSprite("Selection/" + std::to_string(level),
                       kit::captionTile(kBright[static_cast<std::size_t>(level - 1) % kBright.size()],
                                        {1.5f, 1.5f}, std::to_string(level)));
-    res.addSprite("Selection/Shade", shade());
     res.addSprite("Selection/BarTrack", bar(palette::darkWood, {4.7f, 0.7f}, 0.06f));
     res.addSprite("Selection/Bar", bar(palette::sun, {4.2f, 0.4f}));
 }
@@ -69,7 +64,6 @@ void addMenuArt(engine::Resources& res) {
     res.addSprite("MainMenu/Privacy", kit::tile(palette::sky, {1.6f, 1.6f}, "📜", 0.7f));
     res.addSprite("MainMenu/Panel", bar(palette::cream, {9.0f, 6.4f}, 0.08f));
     res.addSprite("MainMenu/SmallPanel", bar(palette::cream, {7.0f, 4.4f}, 0.08f));
-    res.addSprite("MainMenu/Shade", shade());
     res.addSprite("MainMenu/Ok", kit::captionTile(palette::leaf, {2.4f, 1.1f}, "OK"));
     res.addSprite("MainMenu/Adverts", kit::captionTile(palette::sky, {2.6f, 1.1f}, "Adverts"));
     res.addSprite("MainMenu/Accept", kit::captionTile(palette::leaf, {2.6f, 1.1f}, "Yes, please"));

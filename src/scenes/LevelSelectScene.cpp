@@ -74,7 +74,7 @@ void buildLevelSelection(engine::World& world) {
     // The overlay dims and shields the buttons down to the bar's strip, so the bar shows undimmed.
     engine::Object& fill = world.create("Fill");
     const float shadeHeight = 5.0f - kShadeBottom;
-    kit::image(world, "FillShade", "Selection/Shade", {0, kShadeBottom + shadeHeight * 0.5f, 0},
+    kit::image(world, "FillShade", "UI/Shade", {0, kShadeBottom + shadeHeight * 0.5f, 0},
                {17.8f, shadeHeight}, &fill);
     kit::sprite(world, "BarTrack", "Selection/BarTrack", {0, kBarY, 0}, 5, &fill);
     // Empty at first: the whole fill lasts about 4.2 s.

@@ -137,7 +137,7 @@ void buildMainMenu(World& world) {
     // The notice dims and shields the whole page, so nothing but its own buttons answers until it
     // is closed: on the first start the main buttons appear beneath it.
     Object& privacyBox =
-        kit::panel(world, "PrivacyBox", "MainMenu/Shade", {0, 0, 0}, {17.8f, 10.0f}, nullptr, false);
+        kit::panel(world, "PrivacyBox", "UI/Shade", {0, 0, 0}, {17.8f, 10.0f}, nullptr, false);
     Object& notice =
         kit::image(world, "PrivacyCard", "MainMenu/Panel", {0, -0.3f, 0}, {9.0f, 6.4f}, &privacyBox);
     line(world, "PrivacyTitle", "Privacy", 2.3f, notice, 0.7f);
@@ -160,7 +160,7 @@ void buildMainMenu(World& world) {
         world, "Accept", "MainMenu/Accept", {1.6f, -1.2f, 0}, {2.6f, 1.1f}, &policy,
         [&policy] { policy.Accept(); }, &consent);
 
-    Object& black = kit::panel(world, "blackTexture", "MainMenu/Shade", {0, 0, 0}, {17.8f, 10.0f});
+    Object& black = kit::panel(world, "blackTexture", "UI/Shade", {0, 0, 0}, {17.8f, 10.0f});
     Object& prompt = kit::panel(world, "ExitPopBg", "MainMenu/SmallPanel", {0, -0.3f, 0}, {7.0f, 4.4f});
     line(world, "ExitQuestion", "Leave the game?", 1.0f, prompt, 0.6f);
     kit::button(

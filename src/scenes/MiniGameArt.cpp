@@ -24,7 +24,6 @@ SpriteDef filled(Color color, engine::Vec2 size) {
 }
 
 void addShared(engine::Resources& art) {
-    art.addSprite("MiniGameUI/Shade", filled(kit::palette::shade, {17.8f, 10}));
     art.addSprite("MiniGameUI/Board", kit::tile(kit::palette::cream, {9, 5.4f}));
     art.addSprite("MiniGameUI/Play", kit::tile(kit::palette::leaf, {2.6f, 1.1f}, "\u25B6\uFE0F", 0.7f));
     art.addSprite("MiniGameUI/Home", kit::tile(kit::palette::sky, {1.1f, 1.1f}, "\U0001F3E0", 0.75f));

@@ -8,7 +8,7 @@
 
 engine::Object& addMiniGameResultPanel(engine::World& world, engine::Component* owner,
                                        std::function<void()> onNext) {
-    engine::Object& panel = kit::panel(world, "Final", "MiniGameUI/Shade", {0, 0, 0}, {17.8f, 10});
+    engine::Object& panel = kit::panel(world, "Final", "UI/Shade", {0, 0, 0}, {17.8f, 10});
     kit::image(world, "FinalBoard", "MiniGameUI/Board", {0, 0.8f, 0}, {9, 4.6f}, &panel);
     kit::label(world, "LevelText", "", {0, 1.0f, 0}, 0.8f, &panel, {8, 1.2f});
     // Low on the screen: below the cards of the memory game, whose taps are read under any panel.
@@ -22,7 +22,7 @@ engine::Object& addMiniGameResultPanel(engine::World& world, engine::Component* 
 engine::Object& addMiniGameIntro(engine::World& world, engine::Component& owner,
                                  std::function<void()> onContinue, const char* text, float textSize,
                                  IntroPicture left, IntroPicture right) {
-    engine::Object& intro = kit::panel(world, "Target", "MiniGameUI/Shade", {0, 0, 0}, {17.8f, 10});
+    engine::Object& intro = kit::panel(world, "Target", "UI/Shade", {0, 0, 0}, {17.8f, 10});
     kit::image(world, "IntroBoard", "MiniGameUI/Board", {0, 0.3f, 0}, {9, 5.4f}, &intro);
     kit::label(world, "IntroText", text, {0, 1.8f, 0}, textSize, &intro, {8.5f, 1});
     kit::image(world, left.name, left.picture, {-0.9f, 0.3f, 0}, left.size, &intro);

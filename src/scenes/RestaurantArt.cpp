@@ -168,6 +168,7 @@ void addHud(engine::Resources& res) {
 }
 
 void addPanels(engine::Resources& res) {
+    // The one shade behind every panel of every scene.
     res.addSprite("UI/Shade", {kScreen, {kit::shapeLayer(ArtLayer::Kind::Rect, palette::shade, kScreen)}});
     const std::array<std::pair<const char*, Vec2>, 6> cards{{{"UI/Card/Target", {9.0f, 6.6f}},
                                                              {"UI/Card/Rate", {9.0f, 5.6f}},
