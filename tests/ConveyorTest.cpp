@@ -149,19 +149,38 @@ TEST_F(Conveyor, TenCorrectDropsWinHalfASecondAfterTheTenth) {
     EXPECT_EQ(world.pendingScene(), std::optional<int>(2));
 }
 
-TEST_F(Conveyor, AWrongDropAfterThreeCorrectOnesCostsATenthAndElevenAreNeeded) {
+using enginetest::PrintTo;
+
+// A wrong drop among right ones: it costs a tenth, so one more right drop is needed to win.
+struct WrongAmidRight {
+    const char* name;
+    int rightBefore;
+    float filAfterWrong;
+    int rightAfter;
+};
+
+class ConveyorWrongAmidRight : public Conveyor, public ::testing::WithParamInterface<WrongAmidRight> {};
+
+TEST_P(ConveyorWrongAmidRight, HoldsTheWinBackUntilOneMoreRightDrop) {
+    const WrongAmidRight& c = GetParam();
     begin();
-    for (int i = 0; i < 3; ++i) dropRight();
+    for (int i = 0; i < c.rightBefore; ++i) dropRight();
     dropWrong();
-    EXPECT_EQ(MiniGame3::fil, 0.20000002f);
-    for (int i = 0; i < 7; ++i) dropRight();
+    EXPECT_EQ(MiniGame3::fil, c.filAfterWrong);
+    for (int i = 0; i < c.rightAfter; ++i) dropRight();
     run(1.0f);
     EXPECT_FALSE(won()) << "ten correct and one wrong leave the bar short";
+    EXPECT_TRUE(game->BarStops);
     EXPECT_LT(bar().fillAmount(), 1.0f);
     dropRight();
     run(0.6f);
     EXPECT_TRUE(won());
 }
+
+INSTANTIATE_TEST_SUITE_P(Progress, ConveyorWrongAmidRight,
+                         ::testing::Values(WrongAmidRight{"AfterThreeRight", 3, 0.20000002f, 7},
+                                           WrongAmidRight{"JustAfterTheTenthRight", 10, 0.9000001f, 0}),
+                         enginetest::rowName);
 
 // A wrong drop, by the progress value it finds.
 struct WrongDrop {
@@ -171,7 +190,6 @@ struct WrongDrop {
     float barAtOnce;  ///< the bar right after the drop (< 0: as it was)
     float barLater;   ///< the bar 0.6 s later
 };
-using enginetest::PrintTo;
 
 class ConveyorWrongDrop : public Conveyor, public ::testing::WithParamInterface<WrongDrop> {};
 
@@ -253,19 +271,6 @@ TEST_F(Conveyor, HopsIntoTheBucketAndSinksBehindItsFront) {
     EXPECT_NEAR(item.localPosition().y, 0.23f, 1e-4);
     EXPECT_NEAR(item.localScale().x, 0.5f, 1e-4);
     EXPECT_FLOAT_EQ(bar().fillAmount(), 0.1f);
-}
-
-TEST_F(Conveyor, AWrongDropJustAfterTheTenthCorrectOneHoldsTheWinBack) {
-    begin();
-    for (int i = 0; i < 10; ++i) dropRight();
-    dropWrong();
-    run(1.0f);
-    EXPECT_FALSE(won());
-    EXPECT_TRUE(game->BarStops);
-    EXPECT_EQ(MiniGame3::fil, 0.9000001f);
-    dropRight();
-    run(0.6f);
-    EXPECT_TRUE(won());
 }
 
 TEST_F(Conveyor, TheEndOfTheBeltTakesItemsAndOldBeltPieces) {
