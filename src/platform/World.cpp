@@ -349,7 +349,12 @@ std::vector<Component*> World::liveComponents() const {
 void World::runFixedSteps() {
     fixedAccumulator_ += time_.deltaTime;
     // A small tolerance keeps 0.02 s steps from being lost to float rounding of the frame time.
-    while (fixedAccumulator_ + 1e-6 >= time_.fixedDeltaTime) {
+    for (int steps = 0; fixedAccumulator_ + 1e-6 >= time_.fixedDeltaTime; ++steps) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            // Far behind, or a frame time too big to count down: the game slows instead of stalling.
+            fixedAccumulator_ = 0.0;
+            break;
+        }
         fixedAccumulator_ -= time_.fixedDeltaTime;
         const auto components = liveComponents();
         for (Component* c : components) {

@@ -3,7 +3,7 @@
 //
 // One frame, in this order:
 //   1. platform events (advert SDK answers), input
-//   2. fixed steps (0.02 s of game time each, as many as the frame's game time covers):
+//   2. fixed steps (0.02 s of game time each, as many as the frame's game time covers, at most 50):
 //      fixedUpdate, physics, trigger callbacks
 //   3. pointer events: UI clicks, then pointer down / drag / up on objects
 //   4. start() for newly enabled components, then update()
@@ -154,6 +154,9 @@ public:
 
     /// Everything the engine itself created, for tests of its bookkeeping.
     std::size_t liveObjectCount() const;
+    /// A frame runs at most this many fixed steps; game time beyond them is dropped, so one huge
+    /// frame time never stalls the game.
+    static constexpr int kMaxFixedStepsPerFrame = 50;
 
 private:
     friend class Object;
