@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -249,11 +250,13 @@ protected:
             prefs.setInt("coins", 10);
             prefs.setInt("coins", 20);
         }
+        goodStore_ = readBytes(store());
         goodBackup_ = readBytes(backup());
         ASSERT_EQ(Prefs(backup(), nullptr).getInt("coins"), 10);
         writeBytes(store(), GetParam().damage(readBytes(store())));
     }
 
+    std::string goodStore_;
     std::string goodBackup_;
 };
 
@@ -281,6 +284,27 @@ TEST_P(PrefsDamage, NextWriteKeepsTheGoodBackup) {
     // The file is ours again, so the write after that backs it up as usual.
     reread.setInt("stars", 6);
     EXPECT_EQ(Prefs(backup(), nullptr).getInt("stars"), 5);
+}
+
+// Another program, a disk fault or a second game damages the file after this game read it: the save
+// must judge the file as it is now, keep it aside for a look, and leave the good backup alone.
+TEST_P(PrefsDamage, DamageAfterTheLoadNeverBecomesTheBackup) {
+    writeBytes(store(), goodStore_);
+    Prefs prefs(store(), &log_);
+    const std::string damagedBytes = GetParam().damage(goodStore_);
+    writeBytes(store(), damagedBytes);
+    prefs.setInt("stars", 5);
+
+    EXPECT_EQ(readBytes(backup()), goodBackup_);
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().starts_with("prefs.txt.damaged-")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), damagedBytes);
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_EQ(log_.count("no longer verified"), 1) << log_.lines()[0];
+    EXPECT_EQ(log_.count(aside[0].string()), 1) << log_.lines()[0];
+    EXPECT_EQ(reopen(), (Values{{"coins", 20}, {"gems", 3}, {"stars", 5}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDamage, ::testing::ValuesIn(kDamageCases),
@@ -314,6 +338,23 @@ TEST_F(PrefsFiles, NothingReadableStartsEmptyAndCarriesOn) {
         prefs.setInt("coins", 8);
         EXPECT_EQ(reopen(), (Values{{"coins", 8}}));
     }
+}
+
+TEST_F(PrefsFiles, OnlyTheNewestThreeDamagedCopiesAreKept) {
+    Prefs prefs(store(), &log_);
+    prefs.setInt("coins", 0);
+    for (int round = 1; round <= 5; ++round) {
+        writeBytes(store(), "damaged #" + std::to_string(round) + "\n");
+        prefs.setInt("coins", round);
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().starts_with("prefs.txt.damaged-"))
+            kept.push_back(readBytes(entry.path()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"damaged #3\n", "damaged #4\n", "damaged #5\n"}));
+    EXPECT_EQ(log_.count("no longer verified"), 5);
+    EXPECT_EQ(reopen(), (Values{{"coins", 5}}));
 }
 
 TEST_F(PrefsFiles, HalfWrittenTempFileFromACrashIsIgnored) {

@@ -2,8 +2,9 @@
 
 namespace engine {
 
-void Log::write(std::string line) {
-    if (sink_) sink_(line);
+void Log::write(std::string line, Level level) {
+    for (const Listener& listener : listeners_)
+        if (level >= listener.lowest) listener.sink(level, line);
     lines_.push_back(std::move(line));
 }
 
@@ -12,6 +13,10 @@ int Log::count(std::string_view text) const {
     for (const auto& line : lines_)
         if (line.find(text) != std::string::npos) ++n;
     return n;
+}
+
+void Log::addSink(Level lowest, Sink sink) {
+    listeners_.push_back({lowest, std::move(sink)});
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// Log: the platform's diagnostic log. Tests and the play-script driver read it back.
+// Log: the platform's diagnostic log. Tests and the play-script driver read every line back; sinks
+// pass on the lines from a level up (the runtimes print warnings, the window also keeps a file).
 #pragma once
 
 #include <functional>
@@ -10,16 +11,26 @@ namespace engine {
 
 class Log {
 public:
-    void write(std::string line);
+    /// Info is the game telling what it does; a warning is something a player or a tester must hear
+    /// of: a store that fell back or cannot save, an asset that is missing.
+    enum class Level { Info, Warning };
+    using Sink = std::function<void(Level, const std::string&)>;
+
+    void write(std::string line, Level level = Level::Info);
+    void warn(std::string line) { write(std::move(line), Level::Warning); }
     /// How many lines contain `text`.
     int count(std::string_view text) const;
     const std::vector<std::string>& lines() const { return lines_; }
-    /// Also hand every line to `sink` (the desktop and the driver echo to stderr when asked).
-    void setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+    /// Also hands every line from `lowest` up to `sink`, as it is written.
+    void addSink(Level lowest, Sink sink);
 
 private:
+    struct Listener {
+        Level lowest;
+        Sink sink;
+    };
     std::vector<std::string> lines_;
-    std::function<void(const std::string&)> sink_;
+    std::vector<Listener> listeners_;
 };
 
 }  // namespace engine
