@@ -66,17 +66,19 @@ public:
     /// The first live component of type T (or derived from it), or nullptr.
     template <class T>
     T* getComponent() const {
+        static_assert(std::is_same_v<typename T::SelfType, T>,
+                      "a class derived from a component other than through Behaviour needs its own isA");
         for (const auto& c : components_)
-            if (c->alive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->alive() && c->isA(componentType<T>())) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
+        static_assert(std::is_same_v<typename T::SelfType, T>,
+                      "a class derived from a component other than through Behaviour needs its own isA");
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (c->alive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (c->alive() && c->isA(componentType<T>())) out.push_back(static_cast<T*>(c.get()));
         return out;
     }
     /// Removes a component at once: it gets no further calls, its sequences end.

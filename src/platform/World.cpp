@@ -4,8 +4,10 @@
 
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/Collider2D.h"
 #include "platform/Image.h"
 #include "platform/ParticleSystem.h"
+#include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 
@@ -82,7 +84,47 @@ void World::awakeTree(Object& root) {
 
 // --- Objects --------------------------------------------------------------------------------
 
-void World::register_(Object& object) { object.serial_ = nextSerial_++; }
+void World::register_(Object& object) {
+    object.serial_ = nextSerial_++;
+    treeChanged();
+}
+
+unsigned World::kindsOf(const Component& c) {
+    unsigned kinds = c.takesFrames() ? kFrameHooks : 0u;
+    if (c.isA(componentType<Collider2D>()) || c.isA(componentType<Rigidbody2D>())) kinds |= kBody;
+    if (c.isA(componentType<SpriteRenderer>()) || c.isA(componentType<Image>()) || c.isA(componentType<Text>()) ||
+        c.isA(componentType<ParticleSystem>()))
+        kinds |= kDrawn;
+    return kinds;
+}
+
+const World::TreeOrder& World::treeOrder() const {
+    if (!treeDirty_) return treeOrder_;
+    treeDirty_ = false;
+    treeOrder_.behaviours.clear();
+    treeOrder_.timed.clear();
+    treeOrder_.bodies.clear();
+    treeOrder_.drawn.clear();
+    for (Object* r : roots_)
+        if (!r->persistent_) walk(*r);
+    for (Object* r : roots_)
+        if (r->persistent_) walk(*r);
+    return treeOrder_;
+}
+
+void World::walk(Object& o) const {
+    if (!o.alive()) return;
+    unsigned kinds = 0;
+    for (const auto& c : o.components_) {
+        if (!c->alive()) continue;
+        if (c->kinds_ & kFrameHooks) treeOrder_.behaviours.push_back(c.get());
+        if (c->timed_) treeOrder_.timed.push_back(c.get());
+        kinds |= c->kinds_;
+    }
+    if (kinds & kBody) treeOrder_.bodies.push_back(&o);
+    if (kinds & kDrawn) treeOrder_.drawn.push_back(&o);
+    for (Object* child : o.children_) walk(*child);
+}
 
 Object& World::create(std::string name, Object* parent) {
     objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
@@ -133,6 +175,7 @@ Object& World::instantiate(const Object& original, Vec3 position, Object* parent
     };
     Object& root = copy(original, parent, true);
     if (!parent && root.persistent_) root.persistent_ = false;
+    treeChanged();
     root.setPosition(position);
     awakeNow_ = wasAwake;
     if (awakeNow_) awakeTree(root);
@@ -161,6 +204,8 @@ void World::kill(Object& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->destroyNow();
     killChildren(object);
     *object.life_ = false;
+    treeChanged();
+    somethingDied_ = true;
     if (object.parent_ && object.parent_->alive()) {
         object.detachFromParent();
     } else if (!object.parent_) {
@@ -188,6 +233,7 @@ void World::dontDestroyOnLoad(Object& object) {
         for (Object* c : o.children_) mark(*c);
     };
     mark(*root);
+    treeChanged();
 }
 
 void World::visit(const std::function<void(Object&)>& fn) const {
@@ -266,14 +312,15 @@ Vec3 World::pointerWorld(float depth) const { return screenToWorld(input_.pointe
 
 std::vector<Object*> World::drawList() const {
     std::vector<Object*> sprites, ui, particles, overlay;
-    visit([&](Object& o) {
-        if (!o.activeInHierarchy()) return;
+    for (Object* object : treeOrder().drawn) {
+        Object& o = *object;
+        if (!o.activeInHierarchy()) continue;
         if (auto* s = o.getComponent<SpriteRenderer>(); s && s->enabled())
             (s->sortingOrder() >= kOverlaySortingOrder ? overlay : sprites).push_back(&o);
         if (auto* i = o.getComponent<Image>(); i && i->enabled()) ui.push_back(&o);
         else if (auto* t = o.getComponent<Text>(); t && t->enabled()) ui.push_back(&o);
         if (auto* p = o.getComponent<ParticleSystem>(); p && p->enabled()) particles.push_back(&o);
-    });
+    }
     std::stable_sort(sprites.begin(), sprites.end(), [](Object* a, Object* b) {
         return a->getComponent<SpriteRenderer>()->sortingOrder() < b->getComponent<SpriteRenderer>()->sortingOrder();
     });
@@ -288,14 +335,15 @@ std::vector<Object*> World::drawList() const {
 
 Object* World::uiHit(Vec2 point) const {
     Object* top = nullptr;
-    visit([&](Object& o) {
-        if (!o.activeInHierarchy()) return;
+    for (Object* object : treeOrder().drawn) {
+        Object& o = *object;
+        if (!o.activeInHierarchy()) continue;
         if (auto* i = o.getComponent<Image>(); i && i->enabled() && i->raycastTarget() && i->bounds().contains(point))
             top = &o;
         else if (auto* t = o.getComponent<Text>();
                  t && t->enabled() && t->raycastTarget() && t->bounds().contains(point))
             top = &o;
-    });
+    }
     return top;
 }
 
@@ -337,15 +385,6 @@ void World::step(float dt) {
     endFrame();
 }
 
-std::vector<Component*> World::liveComponents() const {
-    std::vector<Component*> out;
-    visit([&](Object& o) {
-        for (auto& c : o.components_)
-            if (c->alive()) out.push_back(c.get());
-    });
-    return out;
-}
-
 void World::runFixedSteps() {
     fixedAccumulator_ += time_.deltaTime;
     // A small tolerance keeps 0.02 s steps from being lost to float rounding of the frame time.
@@ -356,7 +395,7 @@ void World::runFixedSteps() {
             break;
         }
         fixedAccumulator_ -= time_.fixedDeltaTime;
-        const auto components = liveComponents();
+        const std::vector<Component*> components = treeOrder().behaviours;
         for (Component* c : components) {
             if (!c->isActiveAndEnabled()) continue;
             if (!c->started_) {
@@ -398,7 +437,7 @@ void World::runPointer() {
 }
 
 void World::runUpdates() {
-    const auto components = liveComponents();
+    const std::vector<Component*> components = treeOrder().behaviours;
     for (Component* c : components) {
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
@@ -409,7 +448,7 @@ void World::runUpdates() {
 }
 
 void World::runSequences() {
-    const auto components = liveComponents();
+    const std::vector<Component*> components = treeOrder().timed;
     for (Component* c : components) {
         if (!c->alive() || !c->object().activeInHierarchy()) continue;
         c->runSequences(time_.time, time_.frameCount);
@@ -438,11 +477,12 @@ void World::endFrame() {
         for (const auto& ref : pending)
             if (ref) kill(*ref);
     }
-    sweep();
+    if (somethingDied_) sweep();
     if (pendingScene_) loadSceneNow(*pendingScene_);
 }
 
 void World::sweep() {
+    somethingDied_ = false;
     for (auto& o : objects_) {
         if (!o->alive()) continue;
         for (auto& c : o->components_)

@@ -12,6 +12,10 @@
 //   7. delayed destroys that fell due, end-of-frame destruction, a requested scene load
 // Objects and components destroyed during a frame stop receiving calls at once; their memory
 // is released at the end of the frame, so nothing the engine is iterating over ever dangles.
+//
+// Each stage runs over a flat list in tree order (the scene's objects depth first, persistent
+// ones last) holding only the components that stage calls; one walk of the tree rebuilds the
+// lists, and only after the tree or its components changed.
 #pragma once
 
 #include <cstdint>
@@ -161,6 +165,25 @@ public:
 private:
     friend class Object;
     friend class Component;
+    friend class Physics2D;
+
+    /// What a component is listed for, decided once when it is added to its object.
+    enum Kind : unsigned { kFrameHooks = 1u, kBody = 2u, kDrawn = 4u };
+    static unsigned kindsOf(const Component& component);
+    /// The live scene in tree order, as the stages of the frame need it.
+    struct TreeOrder {
+        std::vector<Component*> behaviours;  ///< components with frame hooks
+        std::vector<Component*> timed;       ///< components that have used sequences or delayed calls
+        std::vector<Object*> bodies;         ///< objects with a collider or a rigid body
+        std::vector<Object*> drawn;          ///< objects with a sprite, an image, a text or particles
+    };
+    const TreeOrder& treeOrder() const;
+    void walk(Object& object) const;
+    void treeChanged() { treeDirty_ = true; }
+    void componentDied() {
+        treeDirty_ = true;
+        somethingDied_ = true;
+    }
     void register_(Object& object);
     void runFixedSteps();
     void runPointer();
@@ -173,7 +196,6 @@ private:
     void sweep();
     void unloadScene();
     void awakeTree(Object& root);
-    std::vector<Component*> liveComponents() const;
 
     std::map<int, SceneBuilder> scenes_;
     int scene_ = -1;
@@ -190,6 +212,9 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<Ref<Object>> pendingDestroys_;
     std::uint64_t nextSerial_ = 1;
+    mutable TreeOrder treeOrder_;
+    mutable bool treeDirty_ = true;
+    bool somethingDied_ = false;  ///< the end of the frame has memory to release
     bool awakeNow_ = true;  ///< false while a scene is being built or a copy is being made
     mutable Ref<Camera> camera_;
 
