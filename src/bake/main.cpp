@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
     engine::World world;
-    world.log().setSink([](const std::string& line) { std::cerr << "saladbar_bake: " << line << '\n'; });
-    game::prepare(world);
     const auto log = [](const std::string& line) { std::cerr << "saladbar_bake: " << line << '\n'; };
+    world.log().addSink(engine::Log::Level::Info, [&](engine::Log::Level, const std::string& line) { log(line); });
+    game::prepare(world);
     desktop::FontSet fonts({}, log);
     std::string error;
     if (!desktop::bakeAssets(world.resources(), fonts, folder, error)) {
