@@ -10,6 +10,8 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
 
 Object::~Object() = default;
 
+void Object::setName(std::string name) { world_->rename(*this, std::move(name)); }
+
 bool Object::activeInHierarchy() const {
     for (const Object* o = this; o; o = o->parent_)
         if (!o->active_) return false;

@@ -27,7 +27,7 @@ public:
     const LifeToken& lifeToken() const { return life_; }
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -110,6 +110,8 @@ private:
     bool pendingDestroy_ = false;
     bool dying_ = false;  ///< its onDestroy calls are running
     std::uint64_t serial_ = 0;
+    mutable std::uint32_t treeIndex_ = 0;  ///< place in the world's last tree walk
+    mutable std::uint64_t treeWalk_ = 0;   ///< which walk that was
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 localPosition_{};

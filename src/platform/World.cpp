@@ -86,6 +86,7 @@ void World::awakeTree(Object& root) {
 
 void World::register_(Object& object) {
     object.serial_ = nextSerial_++;
+    indexName(object);
     treeChanged();
 }
 
@@ -101,19 +102,23 @@ unsigned World::kindsOf(const Component& c) {
 const World::TreeOrder& World::treeOrder() const {
     if (!treeDirty_) return treeOrder_;
     treeDirty_ = false;
+    ++treeWalks_;
     treeOrder_.behaviours.clear();
     treeOrder_.timed.clear();
     treeOrder_.bodies.clear();
     treeOrder_.drawn.clear();
+    std::uint32_t index = 0;
     for (Object* r : roots_)
-        if (!r->persistent_) walk(*r);
+        if (!r->persistent_) walk(*r, index);
     for (Object* r : roots_)
-        if (r->persistent_) walk(*r);
+        if (r->persistent_) walk(*r, index);
     return treeOrder_;
 }
 
-void World::walk(Object& o) const {
+void World::walk(Object& o, std::uint32_t& index) const {
     if (!o.alive()) return;
+    o.treeWalk_ = treeWalks_;
+    o.treeIndex_ = index++;
     unsigned kinds = 0;
     for (const auto& c : o.components_) {
         if (!c->alive()) continue;
@@ -123,7 +128,26 @@ void World::walk(Object& o) const {
     }
     if (kinds & kBody) treeOrder_.bodies.push_back(&o);
     if (kinds & kDrawn) treeOrder_.drawn.push_back(&o);
-    for (Object* child : o.children_) walk(*child);
+    for (Object* child : o.children_) walk(*child, index);
+}
+
+void World::indexName(Object& object) { byName_[object.name_].push_back(&object); }
+
+void World::unindexName(Object& object) {
+    const auto it = byName_.find(object.name_);
+    if (it == byName_.end()) return;
+    std::erase(it->second, &object);
+    if (it->second.empty()) byName_.erase(it);
+}
+
+void World::rename(Object& object, std::string name) {
+    if (!object.alive()) {
+        object.name_ = std::move(name);
+        return;
+    }
+    unindexName(object);
+    object.name_ = std::move(name);
+    indexName(object);
 }
 
 Object& World::create(std::string name, Object* parent) {
@@ -150,7 +174,7 @@ Object& World::createTemplate(std::string name) {
 }
 
 namespace {
-Object& copyTree(World& world, const Object& from, Object* parent, bool isRoot) {
+Object& copyObject(World& world, const Object& from, Object* parent, bool isRoot) {
     Object& to = world.create(isRoot ? from.name() + "(Clone)" : from.name(), parent);
     to.setTag(from.tag());
     to.setActive(from.activeSelf());
@@ -158,22 +182,40 @@ Object& copyTree(World& world, const Object& from, Object* parent, bool isRoot) 
     to.setLocalScale(from.localScale());
     return to;
 }
+
+/// One object of a tree to copy, and which earlier part its copy goes under.
+struct CopyPart {
+    const Object* from;
+    std::size_t under;
+};
+constexpr std::size_t kNoPart = static_cast<std::size_t>(-1);
+
+/// The live objects of the tree below `from`, parents before children, children in order.
+void listCopyParts(const Object& from, std::size_t under, std::vector<CopyPart>& parts) {
+    parts.push_back({&from, under});
+    const std::size_t self = parts.size() - 1;
+    for (const Object* child : from.children())
+        if (child->alive()) listCopyParts(*child, self, parts);
+}
 }  // namespace
 
 Object& World::instantiate(const Object& original, Vec3 position, Object* parent) {
+    // Everything to copy is listed before anything is made: a copy placed inside its own original
+    // must not copy itself again.
+    std::vector<CopyPart> parts;
+    listCopyParts(original, kNoPart, parts);
     const bool wasAwake = awakeNow_;
     awakeNow_ = false;
-    std::function<Object&(const Object&, Object*, bool)> copy = [&](const Object& from, Object* under,
-                                                                     bool isRoot) -> Object& {
-        Object& to = copyTree(*this, from, under, isRoot);
+    std::vector<Object*> made;
+    for (const CopyPart& part : parts) {
+        const bool isRoot = part.under == kNoPart;
+        Object& to = copyObject(*this, *part.from, isRoot ? parent : made[part.under], isRoot);
         to.template_ = false;
-        for (const auto& c : from.components_)
+        for (const auto& c : part.from->components_)
             if (c->alive()) to.adopt(c->clone());
-        for (const Object* child : from.children_)
-            if (child->alive()) copy(*child, &to, false);
-        return to;
-    };
-    Object& root = copy(original, parent, true);
+        made.push_back(&to);
+    }
+    Object& root = *made.front();
     if (!parent && root.persistent_) root.persistent_ = false;
     treeChanged();
     root.setPosition(position);
@@ -204,6 +246,7 @@ void World::kill(Object& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->destroyNow();
     killChildren(object);
     *object.life_ = false;
+    unindexName(object);
     treeChanged();
     somethingDied_ = true;
     if (object.parent_ && object.parent_->alive()) {
@@ -250,21 +293,23 @@ void World::visit(const std::function<void(Object&)>& fn) const {
         if (r->persistent_) walk(*r);
 }
 
-Object* World::find(std::string_view name) const {
-    Object* found = nullptr;
-    visit([&](Object& o) {
-        if (!found && o.name() == name && o.activeInHierarchy()) found = &o;
-    });
-    return found;
-}
+Object* World::find(std::string_view name) const { return firstNamed(name, true); }
 
 Object* World::findAny(std::string_view name) const {
     if (Object* active = find(name)) return active;
-    Object* found = nullptr;
-    visit([&](Object& o) {
-        if (!found && o.name() == name) found = &o;
-    });
-    return found;
+    return firstNamed(name, false);
+}
+
+Object* World::firstNamed(std::string_view name, bool activeOnly) const {
+    const auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    treeOrder();  // the objects' places in the tree
+    Object* first = nullptr;
+    for (Object* o : it->second) {
+        if (o->treeWalk_ != treeWalks_ || (activeOnly && !o->activeInHierarchy())) continue;
+        if (!first || o->treeIndex_ < first->treeIndex_) first = o;
+    }
+    return first;
 }
 
 Object* World::findWithTag(std::string_view tag) const {

@@ -15,7 +15,8 @@
 //
 // Each stage runs over a flat list in tree order (the scene's objects depth first, persistent
 // ones last) holding only the components that stage calls; one walk of the tree rebuilds the
-// lists, and only after the tree or its components changed.
+// lists, and only after the tree or its components changed. Named look-ups go through an index of
+// names, ordered by the places the last walk gave the objects.
 #pragma once
 
 #include <cstdint>
@@ -178,12 +179,16 @@ private:
         std::vector<Object*> drawn;          ///< objects with a sprite, an image, a text or particles
     };
     const TreeOrder& treeOrder() const;
-    void walk(Object& object) const;
+    void walk(Object& object, std::uint32_t& index) const;
     void treeChanged() { treeDirty_ = true; }
     void componentDied() {
         treeDirty_ = true;
         somethingDied_ = true;
     }
+    Object* firstNamed(std::string_view name, bool activeOnly) const;
+    void indexName(Object& object);
+    void unindexName(Object& object);
+    void rename(Object& object, std::string name);
     void register_(Object& object);
     void runFixedSteps();
     void runPointer();
@@ -214,6 +219,9 @@ private:
     std::uint64_t nextSerial_ = 1;
     mutable TreeOrder treeOrder_;
     mutable bool treeDirty_ = true;
+    mutable std::uint64_t treeWalks_ = 0;  ///< an object whose last walk is this one is in the tree
+    /// Every live object by name, in no order: the tree walk's indexes order them.
+    std::map<std::string, std::vector<Object*>, std::less<>> byName_;
     bool somethingDied_ = false;  ///< the end of the frame has memory to release
     bool awakeNow_ = true;  ///< false while a scene is being built or a copy is being made
     mutable Ref<Camera> camera_;
