@@ -137,14 +137,14 @@ namespace {
 /// as placeholders.
 void prepareAtlas(Atlas& atlas, engine::World& world, SDL_Renderer* sdlRenderer) {
     atlas.bake(world.resources());
-    if (!atlas.upload(sdlRenderer)) world.log().write(std::string("atlas: cannot upload: ") + SDL_GetError());
+    if (!atlas.upload(sdlRenderer)) world.log().warn(std::string("atlas: cannot upload: ") + SDL_GetError());
 }
 
 /// The frame loop until the window closes or the game quits. Everything that holds textures or
 /// the audio device lives here, so it is released before the renderer that owns the textures.
 void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
                   SDL_Renderer* sdlRenderer) {
-    const auto log = [&world](const std::string& line) { world.log().write(line); };
+    const auto log = [&world](const std::string& line) { world.log().warn(line); };
     FontSet fonts({}, log);
     Atlas atlas(fonts);
     prepareAtlas(atlas, world, sdlRenderer);
@@ -306,7 +306,7 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
         SDL_FreeSurface(surface);
         return false;
     }
-    const auto log = [&world](const std::string& line) { world.log().write(line); };
+    const auto log = [&world](const std::string& line) { world.log().warn(line); };
     bool ok = false;
     {
         // Released before the renderer that owns their textures.
