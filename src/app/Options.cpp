@@ -10,12 +10,16 @@
 
 #include "app/Reading.h"
 #include "rules/LevelTable.h"
+#include "scenes/GameSetup.h"
 
 namespace app {
 
 namespace {
 
 constexpr int kUsageError = 2;
+// A frame shorter than a millisecond only burns time; one longer than a quarter second is no game.
+constexpr double kShortestFrame = 0.001;
+constexpr double kLongestFrame = 0.25;
 
 using Outcome = engine::AdsSdk::Outcome;
 const std::map<std::string, Outcome> kOutcomes{
@@ -42,13 +46,27 @@ CLI::Validator positive(const char* unit = "seconds") {
         "");
 }
 
-CLI::Validator levelNumber() {
+/// A time from `lo` to `hi` seconds.
+CLI::Validator seconds(double lo, double hi) {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [lo, hi](std::string& text) -> std::string {
+            if (const auto n = parseNumber(text); n && *n >= lo && *n <= hi) return {};
+            return "'" + text + "' is not a number of seconds from " + Reading::number(lo).display() +
+                   " to " + Reading::number(hi).display();
+        },
+        "");
+}
+
+/// A whole number from `lo` to `hi`, which `what` names in the error ("a level").
+CLI::Validator wholeBetween(int lo, int hi, std::string what) {
+    return CLI::Validator(
+        [lo, hi, what](std::string& text) -> std::string {
             int value = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (error == std::errc{} && end == text.data() + text.size() && LevelTable::row(value)) return {};
-            return "'" + text + "' is not a level (1 to " + std::to_string(LevelTable::levelCount) + ")";
+            if (error == std::errc{} && end == text.data() + text.size() && value >= lo && value <= hi)
+                return {};
+            return "'" + text + "' is not " + what + " (" + std::to_string(lo) + " to " + std::to_string(hi) +
+                   ")";
         },
         "");
 }
@@ -85,19 +103,20 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
         ->type_name("FILE");
     app.add_option("--level", options.level, "Start level N as if it were chosen in the level selection")
         ->type_name("N")
-        ->check(levelNumber());
+        ->check(wholeBetween(1, LevelTable::levelCount, "a level"));
     app.add_option("--scene", options.scene,
                    "Open scene K first (after --level's choice, instead of its scene)")
-        ->type_name("K");
+        ->type_name("K")
+        ->check(wholeBetween(0, game::sceneCount() - 1, "a scene"));
     app.add_flag("--offline", options.offline, "The internet is not reachable");
     app.add_option_function<std::string>(
            "--ads", [&options](const std::string& answer) { options.ads = kOutcomes.at(answer); },
            "How adverts answer: succeed, fail or never (default: never without a window)")
         ->type_name("ANSWER")
         ->check(CLI::IsMember(kOutcomes));
-    app.add_option("--dt", options.dt, "Seconds a headless frame lasts (default 1/60)")
+    app.add_option("--dt", options.dt, "Seconds a headless frame lasts, 0.001 to 0.25 (default 1/60)")
         ->type_name("S")
-        ->check(positive());
+        ->check(seconds(kShortestFrame, kLongestFrame));
     bool bot = false, monkey = false;
     auto* botFlag = app.add_flag("--bot", bot, "Headless: a bot plays the first scene through the pointer");
     app.add_flag("--monkey", monkey,

@@ -10,6 +10,11 @@ namespace app {
 namespace {
 
 constexpr double kDefaultDragSeconds = 0.3;
+// What one line may ask for. A script is a story of play, not a soak: beyond these a typo would run
+// for ever or queue more input than memory holds.
+constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+constexpr long long kMaxFrames = 10'000'000;
+constexpr double kMaxDragSeconds = 60;
 
 constexpr std::array<std::string_view, kAllProps.size()> kPropNames{
     "exists",  "active", "tag",      "name",   "x",    "y",      "z", "lx", "ly",   "lz",
@@ -249,10 +254,13 @@ Action readAction(const std::vector<std::string>& t) {
     if (command == "wait") {
         const double seconds = number(next(t, i, "wait needs a number of seconds"), "the seconds of wait");
         if (seconds < 0) throw Malformed{"wait cannot go back in time"};
+        if (seconds > kMaxWaitSeconds) throw Malformed{"wait is at most 86400 seconds (a day) a line"};
         action = cmd::Wait{seconds};
     } else if (command == "frames") {
-        action =
-            cmd::Frames{wholeNumber(next(t, i, "frames needs a number of frames"), "the frames", 0, 1e15)};
+        const std::string& count = next(t, i, "frames needs a number of frames");
+        if (const auto n = parseNumber(count); n && *n > kMaxFrames)
+            throw Malformed{"frames is at most " + std::to_string(kMaxFrames) + " a line"};
+        action = cmd::Frames{wholeNumber(count, "the frames", 0, kMaxFrames)};
     } else if (command == "tap") {
         action = cmd::Tap{readSpot(t, i, command)};
     } else if (command == "press") {
@@ -266,6 +274,7 @@ Action readAction(const std::vector<std::string>& t) {
         drag.to = readPoint(t, i, command);
         if (i < t.size()) drag.seconds = number(t[i++], "the seconds of drag");
         if (drag.seconds < 0) throw Malformed{"drag cannot take negative seconds"};
+        if (drag.seconds > kMaxDragSeconds) throw Malformed{"a drag takes at most 60 seconds"};
         action = std::move(drag);
     } else if (command == "key") {
         const std::string& key = next(t, i, "key needs the key: back");
