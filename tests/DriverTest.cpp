@@ -417,6 +417,42 @@ TEST(DriverOptionsTest, TheScenesOptionsAcceptAreTheScenesTheGameHas) {
     EXPECT_TRUE(std::holds_alternative<app::Options>(parse({"--headless", "--dt", "0.25"})));
 }
 
+TEST(DriverOptionsTest, OptionsEveryRuntimeSharesAndTheWindowsOwnStayValid) {
+    using Runtime = app::Options::Runtime;
+    const std::vector<const char*> shared{"--level", "2",     "--scene", "1",        "--seed",
+                                          "3",       "--ads", "fail",    "--offline"};
+    const struct {
+        std::vector<const char*> args;
+        Runtime runtime;
+    } cases[] = {
+        {{"--dump", "--prefs", "p.txt", "--record", "r.play", "--fullscreen", "--size", "640x480"},
+         Runtime::Window},
+        {{"--headless", "--dump", "--script", "/dev/null", "--dt", "0.05"}, Runtime::Headless},
+        {{"--screenshot", "x.png", "--script", "/dev/null", "--size", "640X480", "--at", "2"},
+         Runtime::Screenshot},
+        {{"--bot", "--pace", "1", "--reaction", "0.5", "--levels", "1-2", "--runs", "2"}, Runtime::Bot},
+        {{"--monkey", "--minutes", "0.5"}, Runtime::Monkey},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<const char*> args = c.args;
+        args.insert(args.end(), shared.begin(), shared.end());
+        std::string err;
+        const auto parsed = parse(args, &err);
+        ASSERT_TRUE(std::holds_alternative<app::Options>(parsed)) << err;
+        const auto& options = std::get<app::Options>(parsed);
+        EXPECT_EQ(options.runtime, c.runtime);
+        EXPECT_EQ(options.level, 2);
+        EXPECT_EQ(options.scene, 1);
+        EXPECT_EQ(options.seed, 3u);
+        EXPECT_TRUE(options.offline);
+    }
+    const auto window = std::get<app::Options>(parse({"--size", "640x480"}));
+    EXPECT_EQ(std::pair(window.width, window.height), std::pair(640, 480));
+    const auto bot = std::get<app::Options>(parse({"--bot", "--levels", "3-7"}));
+    EXPECT_EQ(bot.levels, std::pair(3, 7));
+}
+
 TEST(DriverOptionsTest, ALevelIsChosenAndRoutedAsTheLevelSelectionWould) {
     const auto parsed = parse({"--headless", "--level", "4"});
     ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
@@ -510,6 +546,29 @@ TEST_F(DriverProgramTest, AnUnknownOrMalformedOptionIsNamedOnOneLine) {
         {"--monkey --scene 7", "--scene"},
         {"--screenshot x.png --scene 7", "--scene"},
         {"--scene 99", "--scene"},
+        {"--bot --scene 3 --reaction 1e30", "--reaction"},
+        {"--screenshot x.png --at 1e30", "--at"},
+        {"--monkey --minutes 1e40", "--minutes"},
+        // Whole values only.
+        {"--bot --levels 1-2junk", "--levels"},
+        {"--screenshot x.png --size 100x100junk", "--size"},
+        {"--headless --level 3junk", "--level"},
+        {"--headless --scene 1x", "--scene"},
+        {"--bot --runs 3junk", "--runs"},
+        {"--headless --dt 0.02s", "--dt"},
+        // Options the chosen runtime would ignore.
+        {"--headless --record r.play", "--record"},
+        {"--screenshot x.png --record r.play", "--record"},
+        {"--bot --fullscreen", "--fullscreen"},
+        {"--headless --size 640x480", "--size"},
+        {"--monkey --size 640x480", "--size"},
+        {"--headless --pace 1", "--pace"},
+        {"--pace 1", "--pace"},
+        {"--monkey --reaction 1", "--reaction"},
+        {"--headless --levels 1-2", "--levels"},
+        {"--monkey --runs 2", "--runs"},
+        {"--headless --minutes 1", "--minutes"},
+        {"--bot --minutes 1", "--minutes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

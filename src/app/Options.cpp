@@ -3,10 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "app/Reading.h"
 #include "rules/LevelTable.h"
@@ -20,6 +21,9 @@ constexpr int kUsageError = 2;
 // A frame shorter than a millisecond only burns time; one longer than a quarter second is no game.
 constexpr double kShortestFrame = 0.001;
 constexpr double kLongestFrame = 0.25;
+// Past these a run never ends: a day of game time, and a bot slower than any child.
+constexpr double kLongestPlay = 24 * 60 * 60;
+constexpr double kSlowestBot = 10;
 
 using Outcome = engine::AdsSdk::Outcome;
 const std::map<std::string, Outcome> kOutcomes{
@@ -36,12 +40,13 @@ CLI::Validator wholeNumber() {
         "");
 }
 
-/// A time above 0, in `unit` ("seconds", "minutes").
-CLI::Validator positive(const char* unit = "seconds") {
+/// A time above 0 and at most `most`, in `unit` ("seconds", "minutes").
+CLI::Validator positive(double most, const char* unit = "seconds") {
     return CLI::Validator(
-        [unit](std::string& text) -> std::string {
-            if (const auto n = parseNumber(text); n && *n > 0) return {};
-            return "'" + text + "' is not a number of " + unit + " above 0";
+        [most, unit](std::string& text) -> std::string {
+            if (const auto n = parseNumber(text); n && *n > 0 && *n <= most) return {};
+            return "'" + text + "' is not a number of " + unit + " above 0, at most " +
+                   Reading::number(most).display();
         },
         "");
 }
@@ -69,6 +74,33 @@ CLI::Validator wholeBetween(int lo, int hi, std::string what) {
                    ")";
         },
         "");
+}
+
+/// "A-B" or "WxH": two whole numbers joined by one of `joins`, with nothing before, between or after.
+std::optional<std::pair<int, int>> numberPair(std::string_view text, std::string_view joins) {
+    int a = 0, b = 0;
+    const char* end = text.data() + text.size();
+    const auto first = std::from_chars(text.data(), end, a);
+    if (first.ec != std::errc{} || first.ptr == end || joins.find(*first.ptr) == std::string_view::npos)
+        return std::nullopt;
+    const auto second = std::from_chars(first.ptr + 1, end, b);
+    if (second.ec != std::errc{} || second.ptr != end) return std::nullopt;
+    return std::pair{a, b};
+}
+
+std::optional<std::pair<int, int>> levelRange(std::string_view text) {
+    const auto range = numberPair(text, "-");
+    if (!range || !LevelTable::row(range->first) || !LevelTable::row(range->second) ||
+        range->first > range->second)
+        return std::nullopt;
+    return range;
+}
+
+std::optional<std::pair<int, int>> windowSize(std::string_view text) {
+    const auto size = numberPair(text, "xX");
+    const auto fits = [](int side) { return side >= 16 && side <= 8192; };
+    if (!size || !fits(size->first) || !fits(size->second)) return std::nullopt;
+    return size;
 }
 
 }  // namespace
@@ -122,55 +154,51 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
     app.add_flag("--monkey", monkey,
                  "Headless: random taps, drags and back keys, checking the game after every frame")
         ->excludes(botFlag);
-    app.add_option("--pace", options.pace, "Bot: game seconds between two actions (default 0.6)")
-        ->type_name("S")
-        ->check(positive());
-    app.add_option("--reaction", options.reaction, "Bot: game seconds to notice something new (default 0.4)")
-        ->type_name("S")
-        ->check(positive());
+    auto* pace = app.add_option("--pace", options.pace, "Bot: game seconds between two actions (default 0.6)")
+                     ->type_name("S")
+                     ->check(positive(kSlowestBot));
+    auto* reaction = app.add_option("--reaction", options.reaction,
+                                    "Bot: game seconds to notice something new (default 0.4)")
+                         ->type_name("S")
+                         ->check(positive(kSlowestBot));
     std::string levels;
-    app.add_option("--levels", levels, "Bot: play levels A to B, each --runs times, and print a table")
-        ->type_name("A-B")
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-                int a = 0, b = 0;
-                if (std::sscanf(text.c_str(), "%d-%d", &a, &b) == 2 && LevelTable::row(a) &&
-                    LevelTable::row(b) && a <= b)
-                    return {};
-                return "'" + text + "' is not a range of levels like 1-20";
-            },
-            ""));
-    app.add_option("--runs", options.runs, "Bot: runs a level with --levels (default 1)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 1000).description(""));
-    app.add_option("--minutes", options.minutes, "Monkey: game minutes to play (default 10)")
-        ->type_name("M")
-        ->check(positive("minutes"));
+    auto* levelsOption =
+        app.add_option("--levels", levels, "Bot: play levels A to B, each --runs times, and print a table")
+            ->type_name("A-B")
+            ->check(CLI::Validator(
+                [](std::string& text) -> std::string {
+                    return levelRange(text) ? "" : "'" + text + "' is not a range of levels like 1-20";
+                },
+                ""));
+    auto* runs = app.add_option("--runs", options.runs, "Bot: runs a level with --levels (default 1)")
+                     ->type_name("N")
+                     ->check(CLI::Range(1, 1000).description(""));
+    auto* minutes = app.add_option("--minutes", options.minutes, "Monkey: game minutes to play (default 10)")
+                        ->type_name("M")
+                        ->check(positive(kLongestPlay / 60, "minutes"));
     app.add_flag("--dump", options.dump, "Print every object's state as JSON lines at the end");
-    app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 toggles)");
-    app.add_option("--record", options.record, "Write the session's taps, drags and keys as a play script")
-        ->type_name("FILE");
+    auto* fullscreen =
+        app.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 toggles)");
+    auto* record = app.add_option("--record", options.record,
+                                  "Write the session's taps, drags and keys as a play script")
+                       ->type_name("FILE");
     auto* shot = app.add_option("--screenshot", options.screenshot,
                                 "Play the scene without a window and write a PNG of what a player sees")
                      ->type_name("FILE.png");
     app.add_option("--at", options.at,
                    "Game seconds to play before the screenshot (default: the script's end)")
         ->type_name("SECONDS")
-        ->check(positive())
+        ->check(positive(kLongestPlay))
         ->needs(shot);
     std::string size;
-    app.add_option("--size", size, "Window or screenshot size (default 1280x720)")
-        ->type_name("WxH")
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-                int w = 0, h = 0;
-                char x = 0;
-                if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') &&
-                    w >= 16 && h >= 16 && w <= 8192 && h <= 8192)
-                    return {};
-                return "'" + text + "' is not a size like 1280x720";
-            },
-            ""));
+    auto* sizeOption =
+        app.add_option("--size", size, "Window or screenshot size (default 1280x720)")
+            ->type_name("WxH")
+            ->check(CLI::Validator(
+                [](std::string& text) -> std::string {
+                    return windowSize(text) ? "" : "'" + text + "' is not a size like 1280x720";
+                },
+                ""));
 
     try {
         app.parse(argc, argv);
@@ -194,16 +222,35 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
         err << "saladbar: --bot and --monkey run headless, not with --screenshot\n";
         return kUsageError;
     }
-    if (!levels.empty()) {
-        int a = 0, b = 0;
-        std::sscanf(levels.c_str(), "%d-%d", &a, &b);
-        options.levels = std::pair{a, b};
-    }
-    if (!size.empty()) std::sscanf(size.c_str(), "%d%*c%d", &options.width, &options.height);
     if (headless) options.runtime = Options::Runtime::Headless;
     if (options.screenshot) options.runtime = Options::Runtime::Screenshot;
     if (bot) options.runtime = Options::Runtime::Bot;
     if (monkey) options.runtime = Options::Runtime::Monkey;
+
+    // An option the chosen runtime never reads is a mistake to say, not to ignore.
+    const bool window = options.runtime == Options::Runtime::Window;
+    const struct {
+        const CLI::Option* option;
+        bool allowed;
+        const char* where;
+    } rules[] = {
+        {record, window, "only in the window"},
+        {fullscreen, window, "only in the window"},
+        {sizeOption, window || options.screenshot, "only in the window or with --screenshot"},
+        {pace, bot, "only with --bot"},
+        {reaction, bot, "only with --bot"},
+        {levelsOption, bot, "only with --bot"},
+        {runs, bot, "only with --bot"},
+        {minutes, monkey, "only with --monkey"},
+    };
+    for (const auto& rule : rules) {
+        if (rule.option->count() > 0 && !rule.allowed) {
+            err << "saladbar: " << rule.option->get_name() << " works " << rule.where << '\n';
+            return kUsageError;
+        }
+    }
+    options.levels = levelRange(levels);
+    if (const auto wh = windowSize(size)) std::tie(options.width, options.height) = *wh;
     return options;
 }
 
