@@ -27,11 +27,30 @@ struct Malformed {
     std::string reason;
 };
 
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+/// A byte no line can show as it is: it would end the line, vanish at its end or read as a blank.
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+int hexValue(char c) {
+    const auto at = kHexDigits.find(static_cast<char>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c));
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+/// In quotes, "\" escapes a quote or a backslash and "\xHH" is the byte HH, so any text reads back.
 std::string quoted(std::string_view text) {
     std::string out = "\"";
-    for (const char c : text) {
+    for (const unsigned char c : text) {
+        if (isControl(c)) {
+            out += "\\x";
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 0xFu];
+            continue;
+        }
         if (c == '"' || c == '\\') out += '\\';
-        out += c;
+        out += static_cast<char>(c);
     }
     return out + '"';
 }
@@ -40,19 +59,14 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-/// A name can go bare unless it is empty, holds a separator, blank or quote, or would read as "#K".
+/// A name can go bare unless it is empty, holds a separator, blank, quote or control byte, or would
+/// read as "#K".
 bool bareName(std::string_view name) {
     if (name.empty() || name.front() == '#') return false;
     for (const char c : name)
-        if (isBlank(c) || c == '.' || c == '/' || c == '"') return false;
+        if (isBlank(c) || c == '.' || c == '/' || c == '"' || isControl(static_cast<unsigned char>(c)))
+            return false;
     return true;
-}
-
-/// A word (key, tag, picture path, log text) can go bare unless it is empty or holds a blank or quote.
-std::string wordText(std::string_view word) {
-    for (const char c : word)
-        if (isBlank(c) || c == '"') return quoted(word);
-    return word.empty() ? quoted(word) : std::string(word);
 }
 
 /// Splits a line at blanks outside double quotes; quotes stay in the tokens for the readers.
@@ -84,7 +98,15 @@ std::vector<std::string> tokenize(std::string_view line) {
 std::string readQuoted(std::string_view raw, std::size_t& i) {
     std::string text;
     for (++i; i < raw.size() && raw[i] != '"'; ++i) {
-        if (raw[i] == '\\' && i + 1 < raw.size()) ++i;
+        if (raw[i] == '\\' && i + 1 < raw.size()) {
+            ++i;
+            if (raw[i] == 'x' && i + 2 < raw.size() && hexValue(raw[i + 1]) >= 0 &&
+                hexValue(raw[i + 2]) >= 0) {
+                text += static_cast<char>(hexValue(raw[i + 1]) * 16 + hexValue(raw[i + 2]));
+                i += 2;
+                continue;
+            }
+        }
         text += raw[i];
     }
     ++i;
@@ -307,6 +329,13 @@ Action readAction(const std::vector<std::string>& t) {
 
 }  // namespace
 
+std::string scriptWord(std::string_view word) {
+    if (word.empty()) return quoted(word);
+    for (const char c : word)
+        if (isBlank(c) || c == '"' || isControl(static_cast<unsigned char>(c))) return quoted(word);
+    return std::string(word);
+}
+
 std::string_view propName(Prop prop) {
     return kPropNames[static_cast<std::size_t>(prop)];
 }
@@ -328,17 +357,17 @@ std::string Target::text() const {
         case Kind::Property:
             return object.text() + "." + std::string(propName(prop));
         case Kind::Field:
-            return "field " + key;
+            return "field " + scriptWord(key);
         case Kind::Pref:
-            return "pref " + wordText(key);
+            return "pref " + scriptWord(key);
         case Kind::Scene:
             return "scene";
         case Kind::CountTag:
-            return "count tag " + wordText(key);
+            return "count tag " + scriptWord(key);
         case Kind::CountName:
-            return "count name " + wordText(key);
+            return "count name " + scriptWord(key);
         case Kind::CountSprite:
-            return "count sprite " + wordText(key);
+            return "count sprite " + scriptWord(key);
         case Kind::Log:
             return "log " + quoted(key);
     }

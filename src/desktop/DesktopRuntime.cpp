@@ -37,7 +37,8 @@ public:
         out_.open(file);
         if (!out_) return;
         out_ << "# args: " << header << "\n";
-        for (const auto& [key, value] : prefs) out_ << "pref \"" << key << "\" " << value << "\n";
+        // The keys come spelled as a script writes them.
+        for (const auto& [key, value] : prefs) out_ << "pref " << key << " " << value << "\n";
     }
     void frame(const std::optional<Command>& c, engine::World& world) {
         if (!out_) return;
