@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessDriver.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -29,6 +30,7 @@
 #include "platform/World.h"
 #include "rules/LevelTable.h"
 #include "rules/Progress.h"
+#include "scenes/GameSetup.h"
 
 namespace {
 
@@ -384,12 +386,14 @@ TEST(DriverOptionsTest, OptionsReachTheirFieldsAndAdvertsDefaultByRuntime) {
 }
 
 TEST(DriverOptionsTest, StartUpAppliesTheStoreTheDeviceAndTheLeadingPrefsBeforeTheFirstScene) {
-    const auto parsed = parse({"--headless", "--offline", "--ads", "fail", "--scene", "99"});
+    const auto parsed = parse({"--headless", "--offline", "--ads", "fail"});
     ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
+    app::Options options = std::get<app::Options>(parsed);
+    options.scene = 99;  // no such scene, which the command line refuses: the world stays empty
     auto script = app::Script::parse("pref coins 3\nexpect scene == -1\nwait 1\npref late 1\n");
     ASSERT_TRUE(std::holds_alternative<app::Script>(script));
     std::ostringstream out;
-    app::Session session(std::get<app::Options>(parsed), std::get<app::Script>(std::move(script)), out);
+    app::Session session(options, std::get<app::Script>(std::move(script)), out);
     World& world = session.world();
     EXPECT_FALSE(world.system().internetReachable());
     EXPECT_EQ(world.ads().outcome(), engine::AdsSdk::Outcome::Fail);
@@ -399,6 +403,54 @@ TEST(DriverOptionsTest, StartUpAppliesTheStoreTheDeviceAndTheLeadingPrefsBeforeT
     session.script().run();
     EXPECT_EQ(world.prefs().getInt("late"), 1);
     EXPECT_EQ(session.script().summary(), "1 passed, 0 failed");
+}
+
+TEST(DriverOptionsTest, TheScenesOptionsAcceptAreTheScenesTheGameHas) {
+    World world;
+    game::prepare(world);
+    for (int scene = 0; scene < game::sceneCount(); ++scene) EXPECT_TRUE(world.hasScene(scene)) << scene;
+    EXPECT_FALSE(world.hasScene(game::sceneCount()));
+    EXPECT_TRUE(std::holds_alternative<app::Options>(parse({"--headless", "--scene", "0"})));
+    const std::string last = std::to_string(game::sceneCount() - 1);
+    EXPECT_TRUE(std::holds_alternative<app::Options>(parse({"--headless", "--scene", last.c_str()})));
+    EXPECT_TRUE(std::holds_alternative<app::Options>(parse({"--headless", "--dt", "0.001"})));
+    EXPECT_TRUE(std::holds_alternative<app::Options>(parse({"--headless", "--dt", "0.25"})));
+}
+
+TEST(DriverOptionsTest, OptionsEveryRuntimeSharesAndTheWindowsOwnStayValid) {
+    using Runtime = app::Options::Runtime;
+    const std::vector<const char*> shared{"--level", "2",     "--scene", "1",        "--seed",
+                                          "3",       "--ads", "fail",    "--offline"};
+    const struct {
+        std::vector<const char*> args;
+        Runtime runtime;
+    } cases[] = {
+        {{"--dump", "--prefs", "p.txt", "--record", "r.play", "--fullscreen", "--size", "640x480"},
+         Runtime::Window},
+        {{"--headless", "--dump", "--script", "/dev/null", "--dt", "0.05"}, Runtime::Headless},
+        {{"--screenshot", "x.png", "--script", "/dev/null", "--size", "640X480", "--at", "2"},
+         Runtime::Screenshot},
+        {{"--bot", "--pace", "1", "--reaction", "0.5", "--levels", "1-2", "--runs", "2"}, Runtime::Bot},
+        {{"--monkey", "--minutes", "0.5"}, Runtime::Monkey},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<const char*> args = c.args;
+        args.insert(args.end(), shared.begin(), shared.end());
+        std::string err;
+        const auto parsed = parse(args, &err);
+        ASSERT_TRUE(std::holds_alternative<app::Options>(parsed)) << err;
+        const auto& options = std::get<app::Options>(parsed);
+        EXPECT_EQ(options.runtime, c.runtime);
+        EXPECT_EQ(options.level, 2);
+        EXPECT_EQ(options.scene, 1);
+        EXPECT_EQ(options.seed, 3u);
+        EXPECT_TRUE(options.offline);
+    }
+    const auto window = std::get<app::Options>(parse({"--size", "640x480"}));
+    EXPECT_EQ(std::pair(window.width, window.height), std::pair(640, 480));
+    const auto bot = std::get<app::Options>(parse({"--bot", "--levels", "3-7"}));
+    EXPECT_EQ(bot.levels, std::pair(3, 7));
 }
 
 TEST(DriverOptionsTest, ALevelIsChosenAndRoutedAsTheLevelSelectionWould) {
@@ -444,11 +496,21 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
+    /// Runs the program; one that has not ended after ten seconds is stopped and exits 124 (it hung).
     Exit run(const std::string& args) const {
-        const std::string command = std::string("'") + SALADBAR_BINARY + "' " + args + " >'" +
+        const std::string command = std::string("timeout 10 '") + SALADBAR_BINARY + "' " + args + " >'" +
                                     (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
+    }
+
+    /// The headless driver on a world that opens a scene which does not exist, so it stays empty.
+    static Exit driveEmptyWorld(app::Options options) {
+        options.runtime = app::Options::Runtime::Headless;
+        options.scene = 99;
+        std::ostringstream out, err;
+        const int code = app::HeadlessDriver::run(options, out, err);
+        return {code, out.str(), err.str()};
     }
 
     std::filesystem::path dir;
@@ -469,6 +531,44 @@ TEST_F(DriverProgramTest, AnUnknownOrMalformedOptionIsNamedOnOneLine) {
         {"--headless --level 21", "--level"},
         {"--headless --ads sometimes", "--ads"},
         {"--headless --script /nonexistent/s.play", "--script"},
+        // Values that pass as numbers but would hang the game or run it for ever.
+        {"--headless --dt 1e38", "--dt"},
+        {"--headless --dt 100000", "--dt"},
+        {"--headless --dt 1e-30", "--dt"},
+        {"--headless --dt 0.0009", "--dt"},
+        {"--headless --dt 0.26", "--dt"},
+        {"--monkey --dt 1e-30 --minutes 0.001", "--dt"},
+        // Scenes that do not exist, in every runtime.
+        {"--headless --scene -1", "--scene"},
+        {"--headless --scene 7", "--scene"},
+        {"--headless --scene 99", "--scene"},
+        {"--bot --scene 99", "--scene"},
+        {"--monkey --scene 7", "--scene"},
+        {"--screenshot x.png --scene 7", "--scene"},
+        {"--scene 99", "--scene"},
+        {"--bot --scene 3 --reaction 1e30", "--reaction"},
+        {"--screenshot x.png --at 1e30", "--at"},
+        {"--monkey --minutes 1e40", "--minutes"},
+        // Whole values only.
+        {"--bot --levels 1-2junk", "--levels"},
+        {"--screenshot x.png --size 100x100junk", "--size"},
+        {"--headless --level 3junk", "--level"},
+        {"--headless --scene 1x", "--scene"},
+        {"--bot --runs 3junk", "--runs"},
+        {"--headless --dt 0.02s", "--dt"},
+        // Options the chosen runtime would ignore.
+        {"--headless --record r.play", "--record"},
+        {"--screenshot x.png --record r.play", "--record"},
+        {"--bot --fullscreen", "--fullscreen"},
+        {"--headless --size 640x480", "--size"},
+        {"--monkey --size 640x480", "--size"},
+        {"--headless --pace 1", "--pace"},
+        {"--pace 1", "--pace"},
+        {"--monkey --reaction 1", "--reaction"},
+        {"--headless --levels 1-2", "--levels"},
+        {"--monkey --runs 2", "--runs"},
+        {"--headless --minutes 1", "--minutes"},
+        {"--bot --minutes 1", "--minutes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -479,6 +579,32 @@ TEST_F(DriverProgramTest, AnUnknownOrMalformedOptionIsNamedOnOneLine) {
         EXPECT_EQ(exit.err.find('\n'), exit.err.size() - 1) << exit.err;
         EXPECT_NE(exit.err.find(c.named), std::string::npos) << exit.err;
     }
+}
+
+TEST_F(DriverProgramTest, ScriptValuesBeyondTheirBoundsAreRefusedBeforeTheFirstFrame) {
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"drag Play 0 0 1e9", "at most 60 seconds"},     {"drag Play 0 0 61", "at most 60 seconds"},
+        {"wait 1e300", "at most 86400 seconds"},         {"wait 86401", "at most 86400 seconds"},
+        {"frames 1000000000000000", "at most 10000000"}, {"frames 10000001", "at most 10000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string store = (dir / "prefs.txt").string();
+        const std::string script = file("bounds.play", std::string("pref coins 5\nwait 1\n") + c.line + "\n");
+        const Exit exit = run("--headless --prefs '" + store + "' --script '" + script + "'");
+        EXPECT_EQ(exit.code, 2);
+        EXPECT_EQ(exit.out, "");
+        EXPECT_EQ(exit.err.rfind("line 3: ", 0), 0u) << exit.err;
+        EXPECT_NE(exit.err.find(c.reason), std::string::npos) << exit.err;
+        EXPECT_EQ(exit.err.find('\n'), exit.err.size() - 1) << exit.err;
+        EXPECT_FALSE(std::filesystem::exists(store));
+    }
+    // The bounds themselves are allowed.
+    const auto parsed = app::Script::parse("drag Play 0 0 60\nwait 86400\nframes 10000000\n");
+    EXPECT_TRUE(std::holds_alternative<app::Script>(parsed));
 }
 
 TEST_F(DriverProgramTest, HelpAndVersionPrintAndSucceed) {
@@ -509,7 +635,11 @@ TEST_F(DriverProgramTest, AScriptRunsToItsSummaryAndTheExitCodeTellsWhetherItPas
                                   "expect log \"scene 99 has no content\" == 1\n"
                                   "wait 1\n"
                                   "expect pref coins == 5\n");
-    const Exit passed = run("--headless --scene 99 --dump --prefs '" + store + "' --script '" + good + "'");
+    app::Options options;
+    options.dump = true;
+    options.prefs = store;
+    options.script = good;
+    const Exit passed = driveEmptyWorld(options);
     EXPECT_EQ(passed.code, 0) << passed.out << passed.err;
     std::vector<std::string> lines;
     std::istringstream out(passed.out);
@@ -521,7 +651,9 @@ TEST_F(DriverProgramTest, AScriptRunsToItsSummaryAndTheExitCodeTellsWhetherItPas
     EXPECT_EQ(engine::Prefs(store, nullptr).getInt("coins"), 5);
 
     const std::string bad = file("bad.play", "expect scene == 3\n");
-    const Exit failed = run("--headless --scene 99 --script '" + bad + "'");
+    options = {};
+    options.script = bad;
+    const Exit failed = driveEmptyWorld(options);
     EXPECT_EQ(failed.code, 1);
     EXPECT_EQ(failed.out, "FAIL line 1: scene is -1, expected == 3\n0 passed, 1 failed\n");
 }

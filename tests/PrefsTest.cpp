@@ -302,7 +302,7 @@ TEST_P(PrefsDamage, DamageAfterTheLoadNeverBecomesTheBackup) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readBytes(aside[0]), damagedBytes);
     ASSERT_EQ(log_.lines().size(), 1u);
-    EXPECT_EQ(log_.count("no longer verified"), 1) << log_.lines()[0];
+    EXPECT_EQ(log_.count("does not verify; kept it as"), 1) << log_.lines()[0];
     EXPECT_EQ(log_.count(aside[0].string()), 1) << log_.lines()[0];
     EXPECT_EQ(reopen(), (Values{{"coins", 20}, {"gems", 3}, {"stars", 5}}));
 }
@@ -353,7 +353,7 @@ TEST_F(PrefsFiles, OnlyTheNewestThreeDamagedCopiesAreKept) {
             kept.push_back(readBytes(entry.path()));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"damaged #3\n", "damaged #4\n", "damaged #5\n"}));
-    EXPECT_EQ(log_.count("no longer verified"), 5);
+    EXPECT_EQ(log_.count("does not verify; kept it as"), 5);
     EXPECT_EQ(reopen(), (Values{{"coins", 5}}));
 }
 

@@ -135,6 +135,73 @@ TEST(ScriptTest, PathsTakeNamesQuotedNamesAndChildIndices) {
     EXPECT_EQ(expect.target.text(), R"("Main Camera"/"Btn \"Go\" 1.0"/"#2"/x.y)");
 }
 
+// What a recording or a failure message writes must read back as the same bytes, whatever a name or
+// a key holds.
+TEST(ScriptTest, AwkwardNamesAndKeysReadBackAsWritten) {
+    using Kind = app::Target::Kind;
+    const std::string awkward[] = {
+        "plain",
+        "a\"b",
+        "\r",
+        "\n",
+        "line\nbreak",
+        "tab\there",
+        "back\\slash",
+        "ends with \\",
+        "\\",
+        "\"",
+        "\\x41",
+        "\\\"",
+        "",
+        " lead",
+        "trail ",
+        "#3",
+        "dot.name",
+        "slash/name",
+        "\x7f\x01\x1b",
+        "ünïcødé 🥗",
+        "\"quoted\"",
+        "# not a comment",
+        "marked",
+        "x\\x0g",
+        std::string("nul\0byte", 8),
+    };
+    for (const std::string& word : awkward) {
+        SCOPED_TRACE(app::scriptWord(word));
+        // The store as a recording starts with it.
+        EXPECT_EQ(only<app::cmd::SetPref>(parsed("pref " + app::scriptWord(word) + " 7")).key, word);
+
+        const app::ObjectPath path{{app::PathStep{word}, app::PathStep{"child"}}};
+        const auto dump = only<app::cmd::Dump>(parsed("dump " + path.text()));
+        ASSERT_TRUE(dump.object);
+        ASSERT_EQ(dump.object->steps.size(), 2u);
+        EXPECT_EQ(dump.object->steps[0].name, word);
+        EXPECT_EQ(dump.object->steps[0].index, -1);
+        EXPECT_EQ(dump.object->steps[1].name, "child");
+
+        const app::Target property{Kind::Property, path, app::Prop::X, ""};
+        const auto read = only<app::cmd::Expect>(parsed("expect " + property.text() + " == 1")).target;
+        ASSERT_EQ(read.object.steps.size(), 2u);
+        EXPECT_EQ(read.object.steps[0].name, word);
+        EXPECT_EQ(read.prop, app::Prop::X);
+
+        for (const Kind kind : {Kind::Pref, Kind::CountTag, Kind::CountName, Kind::CountSprite, Kind::Log}) {
+            const app::Target target{kind, {}, app::Prop::Exists, word};
+            const auto expect = only<app::cmd::Expect>(parsed("expect " + target.text() + " == 1"));
+            EXPECT_EQ(expect.target.kind, kind);
+            EXPECT_EQ(expect.target.key, word);
+            EXPECT_EQ(expect.target.text(), target.text());
+        }
+    }
+    // Control bytes are written as \xHH, so a recording holds only visible text.
+    EXPECT_EQ(app::scriptWord("\r"), R"("\x0D")");
+    EXPECT_EQ(app::scriptWord("a\"b"), R"("a\"b")");
+    // What read before reads the same: a backslash before anything but a quote, a backslash or two hex
+    // digits after an x stands for the character after it.
+    EXPECT_EQ(only<app::cmd::SetPref>(parsed(R"(pref "a\qb\x4\xg1" 1)")).key, "aqbx4xg1");
+    EXPECT_EQ(only<app::cmd::SetPref>(parsed(R"(pref "\x41\x0a\\" 1)")).key, "A\n\\");
+}
+
 TEST(ScriptTest, PointerCommandsTakeANameOrAWorldPoint) {
     const auto atPoint = only<app::cmd::Press>(parsed("press -1.5 +2"));
     EXPECT_EQ(std::get<engine::Vec2>(atPoint.spot), (engine::Vec2{-1.5f, 2.0f}));

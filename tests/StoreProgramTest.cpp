@@ -125,7 +125,7 @@ TEST_F(StoreProgram, OnlyAPlainFileOrNoneIsAStore) {
         // Puts what the row needs in the folder and returns the store path, or why it cannot here.
         std::function<std::string(const fs::path& dir, fs::path& store)> make;
         int code;
-        const char* says;  ///< in the one line of errors; empty: nothing is printed
+        const char* says;  ///< in the one line on stderr; empty: nothing is printed there
         std::function<void(const fs::path& dir)> check;
     };
     const Case cases[] = {
@@ -211,10 +211,21 @@ TEST_F(StoreProgram, OnlyAPlainFileOrNoneIsAStore) {
              fs::create_symlink(dir / "victim", dir / "prefs.txt.lock");
              return std::string();
          },
-         0, "",
+         0, "cannot save",
          [&kept](const fs::path& dir) {
              EXPECT_EQ(readBytes(dir / "victim"), "precious\n");
              EXPECT_EQ(readBytes(dir / "prefs.txt"), kept);
+         }},
+        {"damaged store with a good backup",
+         [&kept](const fs::path& dir, fs::path& store) {
+             store = dir / "prefs.txt";
+             writeBytes(store, "garbage\n");
+             writeBytes(dir / "prefs.txt.bak", kept);
+             return std::string();
+         },
+         0, "using the backup",
+         [](const fs::path& dir) {
+             EXPECT_EQ(storedIn(dir / "prefs.txt"), (PrefValues{{"old", 1}, {"x", 1}}));
          }},
         {"store under a plain file",
          [](const fs::path& dir, fs::path& store) {
@@ -222,7 +233,8 @@ TEST_F(StoreProgram, OnlyAPlainFileOrNoneIsAStore) {
              store = dir / "blocker" / "prefs.txt";
              return std::string();
          },
-         0, "", [](const fs::path& dir) { EXPECT_EQ(readBytes(dir / "blocker"), "not a folder\n"); }},
+         0, "cannot save",
+         [](const fs::path& dir) { EXPECT_EQ(readBytes(dir / "blocker"), "not a folder\n"); }},
         // Root writes through any mode bits, so these two rows only say something to other users.
         {"read-only folder",
          [&kept](const fs::path& dir, fs::path& store) {
@@ -233,7 +245,8 @@ TEST_F(StoreProgram, OnlyAPlainFileOrNoneIsAStore) {
              fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
              return std::string();
          },
-         0, "", [&kept](const fs::path& dir) { EXPECT_EQ(readBytes(dir / "locked" / "prefs.txt"), kept); }},
+         0, "cannot save",
+         [&kept](const fs::path& dir) { EXPECT_EQ(readBytes(dir / "locked" / "prefs.txt"), kept); }},
         {"unreadable store",
          [&kept](const fs::path& dir, fs::path& store) {
              if (::geteuid() == 0) return std::string("root reads a file without read permission");
@@ -242,7 +255,7 @@ TEST_F(StoreProgram, OnlyAPlainFileOrNoneIsAStore) {
              fs::permissions(store, fs::perms::none);
              return std::string();
          },
-         0, "",
+         0, "cannot be read",
          [&kept](const fs::path& dir) {
              fs::permissions(dir / "prefs.txt", fs::perms::owner_read);
              EXPECT_EQ(readBytes(dir / "prefs.txt"), kept);
@@ -261,8 +274,13 @@ TEST_F(StoreProgram, OnlyAPlainFileOrNoneIsAStore) {
         ASSERT_TRUE(ended.code) << "hung";
         EXPECT_EQ(*ended.code, c.code) << ended.err;
         if (*c.says) {
-            EXPECT_EQ(ended.err.find('\n'), ended.err.size() - 1) << ended.err;
-            EXPECT_NE(ended.err.find(c.says), std::string::npos) << ended.err;
+            // A refused path is one line; a store that plays on may add where a damaged file went.
+            if (c.code == 2) {
+                EXPECT_EQ(ended.err.find('\n'), ended.err.size() - 1) << ended.err;
+            }
+            EXPECT_NE(ended.err.substr(0, ended.err.find('\n')).find(c.says), std::string::npos) << ended.err;
+        } else {
+            EXPECT_EQ(ended.err, "");
         }
         c.check(dir);
     }
@@ -283,6 +301,7 @@ TEST_F(StoreProgram, TwoGamesOnOneStoreKilledAtRandomMomentsLoseNothing) {
     writeBytes(dir_ / "first.play", first);
     writeBytes(dir_ / "second.play", second);
 
+    int refused = 0;  // rounds where the second game lived long enough to find the store taken
     std::mt19937 random(20261225);
     // The second game takes a fifth of a second to reach its store; the first one is still saving.
     std::uniform_int_distribution<int> pause(100, 400);
@@ -310,6 +329,13 @@ TEST_F(StoreProgram, TwoGamesOnOneStoreKilledAtRandomMomentsLoseNothing) {
         finish(b, 5000ms);
         finish(a, 5000ms);
 
+        const std::string said = readBytes(here / "b.err");
+        if (!said.empty()) {
+            EXPECT_NE(said.find("another game is using"), std::string::npos) << said;
+            EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+            ++refused;
+        }
+
         const PrefsReading main = engine::prefs_format::parse(readBytes(store));
         ASSERT_EQ(main.status, PrefsReading::Status::Loaded) << main.problem;
         EXPECT_FALSE(main.values.contains("intruder"));
@@ -322,6 +348,7 @@ TEST_F(StoreProgram, TwoGamesOnOneStoreKilledAtRandomMomentsLoseNothing) {
             EXPECT_FALSE(backup.values.contains("intruder"));
         }
     }
+    EXPECT_GE(refused, 20);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/AdsSdk.h"
+#include "platform/Log.h"
 
 namespace app {
 
@@ -24,6 +26,9 @@ struct Options {
     std::optional<int> scene;                     ///< the scene to open instead
     bool offline = false;
     std::optional<engine::AdsSdk::Outcome> ads;  ///< none: the runtime's own default (see adsOutcome())
+    /// Where the log's lines go besides the checks that read them back; not an option, chosen with
+    /// the runtime (see runProgram).
+    std::vector<engine::Log::Listener> logSinks;
 
     // The window.
     bool fullscreen = false;

@@ -1,19 +1,41 @@
 #include "app/Program.h"
 
 #include <iostream>
+#include <memory>
 
 #include "app/Bot.h"
 #include "app/HeadlessDriver.h"
 #include "app/Monkey.h"
-#include "app/Options.h"
 #include "app/ScreenshotRuntime.h"
 #include "app/WindowRuntime.h"
+#include "platform/LogFile.h"
 #include "platform/Prefs.h"
 
 namespace app {
 
 namespace {
 constexpr int kUsageError = 2;
+}
+
+std::vector<engine::Log::Listener> logSinksFor(const Options& options, std::ostream& err) {
+    using Level = engine::Log::Level;
+    // Warnings only: the per-frame lines stay in the log the checks read.
+    std::vector<engine::Log::Listener> sinks{{Level::Warning, [&err](Level, const std::string& line) {
+                                                  err << "saladbar: " << line << std::endl;
+                                              }}};
+    if (options.runtime != Options::Runtime::Window || !options.prefs) return sinks;
+    // Whoever plays in the window sees no terminal: the whole log is kept beside the store to send in.
+    const std::filesystem::path folder =
+        options.prefs->has_parent_path() ? options.prefs->parent_path() : ".";
+    auto file = std::make_shared<engine::LogFile>(folder / "saladbar.log");
+    sinks.push_back({Level::Info, [file, &err](Level level, const std::string& line) {
+                         const bool failing = !file->problem().empty();
+                         file->write(level, line);
+                         if (!failing && !file->problem().empty())
+                             err << "saladbar: " << file->problem() << "; logging to the terminal only"
+                                 << std::endl;
+                     }});
+    return sinks;
 }
 
 int runProgram(int argc, const char* const* argv) {
@@ -31,6 +53,7 @@ int runProgram(int argc, const char* const* argv) {
             return kUsageError;
         }
     }
+    options.logSinks = logSinksFor(options, std::cerr);
     switch (options.runtime) {
         case Options::Runtime::Headless:
             return HeadlessDriver::run(options, std::cout, std::cerr);

@@ -10,6 +10,11 @@ namespace app {
 namespace {
 
 constexpr double kDefaultDragSeconds = 0.3;
+// What one line may ask for. A script is a story of play, not a soak: beyond these a typo would run
+// for ever or queue more input than memory holds.
+constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+constexpr long long kMaxFrames = 10'000'000;
+constexpr double kMaxDragSeconds = 60;
 
 constexpr std::array<std::string_view, kAllProps.size()> kPropNames{
     "exists",  "active", "tag",      "name",   "x",    "y",      "z", "lx", "ly",   "lz",
@@ -22,11 +27,30 @@ struct Malformed {
     std::string reason;
 };
 
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+/// A byte no line can show as it is: it would end the line, vanish at its end or read as a blank.
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+int hexValue(char c) {
+    const auto at = kHexDigits.find(static_cast<char>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c));
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+/// In quotes, "\" escapes a quote or a backslash and "\xHH" is the byte HH, so any text reads back.
 std::string quoted(std::string_view text) {
     std::string out = "\"";
-    for (const char c : text) {
+    for (const unsigned char c : text) {
+        if (isControl(c)) {
+            out += "\\x";
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 0xFu];
+            continue;
+        }
         if (c == '"' || c == '\\') out += '\\';
-        out += c;
+        out += static_cast<char>(c);
     }
     return out + '"';
 }
@@ -35,19 +59,14 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-/// A name can go bare unless it is empty, holds a separator, blank or quote, or would read as "#K".
+/// A name can go bare unless it is empty, holds a separator, blank, quote or control byte, or would
+/// read as "#K".
 bool bareName(std::string_view name) {
     if (name.empty() || name.front() == '#') return false;
     for (const char c : name)
-        if (isBlank(c) || c == '.' || c == '/' || c == '"') return false;
+        if (isBlank(c) || c == '.' || c == '/' || c == '"' || isControl(static_cast<unsigned char>(c)))
+            return false;
     return true;
-}
-
-/// A word (key, tag, picture path, log text) can go bare unless it is empty or holds a blank or quote.
-std::string wordText(std::string_view word) {
-    for (const char c : word)
-        if (isBlank(c) || c == '"') return quoted(word);
-    return word.empty() ? quoted(word) : std::string(word);
 }
 
 /// Splits a line at blanks outside double quotes; quotes stay in the tokens for the readers.
@@ -79,7 +98,15 @@ std::vector<std::string> tokenize(std::string_view line) {
 std::string readQuoted(std::string_view raw, std::size_t& i) {
     std::string text;
     for (++i; i < raw.size() && raw[i] != '"'; ++i) {
-        if (raw[i] == '\\' && i + 1 < raw.size()) ++i;
+        if (raw[i] == '\\' && i + 1 < raw.size()) {
+            ++i;
+            if (raw[i] == 'x' && i + 2 < raw.size() && hexValue(raw[i + 1]) >= 0 &&
+                hexValue(raw[i + 2]) >= 0) {
+                text += static_cast<char>(hexValue(raw[i + 1]) * 16 + hexValue(raw[i + 2]));
+                i += 2;
+                continue;
+            }
+        }
         text += raw[i];
     }
     ++i;
@@ -249,10 +276,13 @@ Action readAction(const std::vector<std::string>& t) {
     if (command == "wait") {
         const double seconds = number(next(t, i, "wait needs a number of seconds"), "the seconds of wait");
         if (seconds < 0) throw Malformed{"wait cannot go back in time"};
+        if (seconds > kMaxWaitSeconds) throw Malformed{"wait is at most 86400 seconds (a day) a line"};
         action = cmd::Wait{seconds};
     } else if (command == "frames") {
-        action =
-            cmd::Frames{wholeNumber(next(t, i, "frames needs a number of frames"), "the frames", 0, 1e15)};
+        const std::string& count = next(t, i, "frames needs a number of frames");
+        if (const auto n = parseNumber(count); n && *n > kMaxFrames)
+            throw Malformed{"frames is at most " + std::to_string(kMaxFrames) + " a line"};
+        action = cmd::Frames{wholeNumber(count, "the frames", 0, kMaxFrames)};
     } else if (command == "tap") {
         action = cmd::Tap{readSpot(t, i, command)};
     } else if (command == "press") {
@@ -266,6 +296,7 @@ Action readAction(const std::vector<std::string>& t) {
         drag.to = readPoint(t, i, command);
         if (i < t.size()) drag.seconds = number(t[i++], "the seconds of drag");
         if (drag.seconds < 0) throw Malformed{"drag cannot take negative seconds"};
+        if (drag.seconds > kMaxDragSeconds) throw Malformed{"a drag takes at most 60 seconds"};
         action = std::move(drag);
     } else if (command == "key") {
         const std::string& key = next(t, i, "key needs the key: back");
@@ -298,6 +329,13 @@ Action readAction(const std::vector<std::string>& t) {
 
 }  // namespace
 
+std::string scriptWord(std::string_view word) {
+    if (word.empty()) return quoted(word);
+    for (const char c : word)
+        if (isBlank(c) || c == '"' || isControl(static_cast<unsigned char>(c))) return quoted(word);
+    return std::string(word);
+}
+
 std::string_view propName(Prop prop) {
     return kPropNames[static_cast<std::size_t>(prop)];
 }
@@ -319,17 +357,17 @@ std::string Target::text() const {
         case Kind::Property:
             return object.text() + "." + std::string(propName(prop));
         case Kind::Field:
-            return "field " + key;
+            return "field " + scriptWord(key);
         case Kind::Pref:
-            return "pref " + wordText(key);
+            return "pref " + scriptWord(key);
         case Kind::Scene:
             return "scene";
         case Kind::CountTag:
-            return "count tag " + wordText(key);
+            return "count tag " + scriptWord(key);
         case Kind::CountName:
-            return "count name " + wordText(key);
+            return "count name " + scriptWord(key);
         case Kind::CountSprite:
-            return "count sprite " + wordText(key);
+            return "count sprite " + scriptWord(key);
         case Kind::Log:
             return "log " + quoted(key);
     }

@@ -6,8 +6,9 @@
 //     mark TARGET             dump [NAME]
 //
 // NAME is a name (a bare word without spaces, dots or quotes, or a double-quoted string) or a path of
-// names joined by "/", where "#K" is the child at index K. TARGET is NAME.PROP, `field Class.Field`,
-// `pref KEY`, `scene`, `count tag|name|sprite X` or `log "TEXT"`.
+// names joined by "/", where "#K" is the child at index K. In a quoted string "\"" is a quote, "\\" a
+// backslash and "\xHH" the byte HH (how a control character is written); any other "\C" is C. TARGET is
+// NAME.PROP, `field Class.Field`, `pref KEY`, `scene`, `count tag|name|sprite X` or `log "TEXT"`.
 #pragma once
 
 #include <array>
@@ -69,6 +70,10 @@ inline constexpr std::array<Prop, 24> kAllProps{
     Prop::Sprite,  Prop::W,      Prop::H,        Prop::Fill,   Prop::Interactable,
     Prop::Enabled, Prop::Sort,   Prop::Children, Prop::Parent};
 std::string_view propName(Prop prop);
+
+/// A key, tag, picture path or log text as a script spells it: bare where it can be, else quoted,
+/// so it reads back as the same bytes.
+std::string scriptWord(std::string_view word);
 
 /// What an `expect`, a `mark` or a dump reads.
 struct Target {

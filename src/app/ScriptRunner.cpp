@@ -20,6 +20,9 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Clang 14 does not deduce an aggregate's template arguments by itself.
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 bool whole(double n) {
     return std::floor(n) == n && std::fabs(n) < 1e15;

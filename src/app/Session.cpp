@@ -32,6 +32,7 @@ std::variant<Script, int> Session::readScript(const Options& options, std::ostre
 
 Session::Session(const Options& options, Script script, std::ostream& out, const PrefValues& carried)
     : world_(options.seed), runner_(world_, std::move(script), options.dt, out) {
+    for (const auto& [lowest, sink] : options.logSinks) world_.log().addSink(lowest, sink);
     // The store and the device come first: the persistent objects and the first scene read them
     // as they wake.
     if (options.prefs) world_.setPrefs(engine::Prefs(*options.prefs, &world_.log()));

@@ -1,7 +1,7 @@
-// Session: the start-up every runtime shares, and the world it builds. In order: the store (with
-// the script's leading pref lines), the device settings, the game's catalog, scenes and
-// persistent objects, then --level's choice and parameters, then the first scene: --scene, else the
-// scene --level routes to, else the game's own first scene. The window, the screenshot and the headless
+// Session: the start-up every runtime shares, and the world it builds. In order: the log's sinks,
+// the store (with the script's leading pref lines), the device settings, the game's catalog, scenes
+// and persistent objects, then --level's choice and parameters, then the first scene: --scene, else
+// the scene --level routes to, else the game's own first scene. The window, the screenshot and the headless
 // driver all start here.
 #pragma once
 

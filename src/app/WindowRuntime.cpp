@@ -50,7 +50,7 @@ int WindowRuntime::run(Options options, std::ostream& out, std::ostream& err) {
         window.recordHeader = replayArguments(options);
         // The store as it stood, so the replay starts from the same progress.
         for (const auto& [key, value] : session.world().prefs().values())
-            window.recordPrefs.emplace_back(key, value);
+            window.recordPrefs.emplace_back(scriptWord(key), value);
     }
     const int code = desktop::runWindow(session.world(), window, *assets);
     if (options.dump) StateDump::writeWorld(out, session.world());

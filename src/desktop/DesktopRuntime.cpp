@@ -37,7 +37,8 @@ public:
         out_.open(file);
         if (!out_) return;
         out_ << "# args: " << header << "\n";
-        for (const auto& [key, value] : prefs) out_ << "pref \"" << key << "\" " << value << "\n";
+        // The keys come spelled as a script writes them.
+        for (const auto& [key, value] : prefs) out_ << "pref " << key << " " << value << "\n";
     }
     void frame(const std::optional<Command>& c, engine::World& world) {
         if (!out_) return;
@@ -153,7 +154,7 @@ private:
 /// Returns the process exit code.
 int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
                  SDL_Renderer* sdlRenderer, AssetPack& assets) {
-    const auto log = [&world](const std::string& line) { world.log().write(line); };
+    const auto log = [&world](const std::string& line) { world.log().warn(line); };
     std::string error;
     const PagesLoaded pages(assets, sdlRenderer, error);
     if (!pages.ok()) {
@@ -321,7 +322,7 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
         SDL_FreeSurface(surface);
         return false;
     }
-    const auto log = [&world](const std::string& line) { world.log().write(line); };
+    const auto log = [&world](const std::string& line) { world.log().warn(line); };
     bool ok = false;
     {
         // Released before the renderer that owns their textures.

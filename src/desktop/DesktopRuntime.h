@@ -23,7 +23,7 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string recordFile;    ///< write the player's input as a play script here ("" for none)
     std::string recordHeader;  ///< the options to replay with, written as the script's "# args:" line
-    std::vector<std::pair<std::string, int>> recordPrefs;  ///< the store at the start, as leading pref lines
+    std::vector<std::pair<std::string, int>> recordPrefs;  ///< the store at the start (keys spelled for a script)
 };
 
 /// Whether a window can be opened here (a display, or a video driver that needs none).

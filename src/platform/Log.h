@@ -15,6 +15,11 @@ public:
     /// of: a store that fell back or cannot save, an asset that is missing.
     enum class Level { Info, Warning };
     using Sink = std::function<void(Level, const std::string&)>;
+    /// A sink and the lowest level it hears.
+    struct Listener {
+        Level lowest;
+        Sink sink;
+    };
 
     void write(std::string line, Level level = Level::Info);
     void warn(std::string line) { write(std::move(line), Level::Warning); }
@@ -25,10 +30,6 @@ public:
     void addSink(Level lowest, Sink sink);
 
 private:
-    struct Listener {
-        Level lowest;
-        Sink sink;
-    };
     std::vector<std::string> lines_;
     std::vector<Listener> listeners_;
 };

@@ -105,7 +105,7 @@ void Prefs::save() {
     }
     const PrefsFile::Replaced replaced = file_->replace(prefs_format::encode(values_));
     if (replaced.asideTo) {
-        note("prefs: " + file_->target().string() + " no longer verified when saving; kept it as " +
+        note("prefs: " + file_->target().string() + " does not verify; kept it as " +
              *replaced.asideTo + " and left the backup as it was");
     }
     if (replaced.problem) {

@@ -82,4 +82,8 @@ int firstScene() {
     return 0;
 }
 
+int sceneCount() {
+    return 7;  // install() registers 0 to 6
+}
+
 }  // namespace game

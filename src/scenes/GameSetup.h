@@ -14,5 +14,7 @@ namespace game {
 void prepare(engine::World& world);
 /// The scene the game opens on when no option says otherwise.
 int firstScene();
+/// Scenes 0 to sceneCount() - 1 exist; there are no others.
+int sceneCount();
 
 }  // namespace game
