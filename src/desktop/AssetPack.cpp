@@ -1,12 +1,13 @@
 #include "desktop/AssetPack.h"
 
-#include <SDL_image.h>
-
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <thread>
+
+#include "desktop/PngFile.h"
 
 namespace desktop {
 
@@ -180,19 +181,62 @@ const AtlasEntry* AssetPack::find(std::string_view path) const {
 
 bool AssetPack::loadPages(SDL_Renderer* renderer, std::string& error) {
     unloadPages();
-    for (const Page& page : pages_) {
-        SDL_Surface* pixels = IMG_Load(page.file.c_str());
-        SDL_Texture* texture = pixels ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
-        if (pixels) SDL_FreeSurface(pixels);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    // A software renderer's streaming texture is its pixels, so a page decodes straight into it.
+    // Other renderers keep a copy of a streaming texture for good; their pages decode aside and are
+    // handed over.
+    const bool direct = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    struct Decode {
+        std::vector<Uint8> aside;
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool ok = false;
+        std::string error;
+    };
+    std::vector<Decode> decodes(pages_.size());
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        const Page& page = pages_[i];
+        Decode& d = decodes[i];
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                              direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, page.width, page.height);
+        if (texture) textures_.push_back(texture);
+        if (direct && texture && SDL_LockTexture(texture, nullptr, &d.pixels, &d.pitch) != 0) texture = nullptr;
         if (!texture) {
-            error = page.file + ": " + (pixels ? "the renderer refused it: " : "does not decode: ") + SDL_GetError();
+            error = page.file + ": the renderer refused it: " + SDL_GetError();
+            unloadPages();
             return false;
         }
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        textures_.push_back(texture);
+        if (!direct) {
+            d.pitch = page.width * 4;
+            d.aside.resize(static_cast<size_t>(d.pitch) * page.height);
+            d.pixels = d.aside.data();
+        }
     }
-    return true;
+    // The pages decode side by side, one thread each; only this thread talks to the renderer.
+    std::vector<std::thread> workers;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        workers.emplace_back([this, &d = decodes[i], &page = pages_[i]] {
+            d.ok = readPng(page.file, page.width, page.height, d.pixels, d.pitch, d.error);
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    bool ok = true;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        Decode& d = decodes[i];
+        if (direct)
+            SDL_UnlockTexture(textures_[i]);
+        else if (d.ok)
+            SDL_UpdateTexture(textures_[i], nullptr, d.pixels, d.pitch);
+        std::vector<Uint8>().swap(d.aside);
+        SDL_SetTextureBlendMode(textures_[i], SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(textures_[i], SDL_ScaleModeLinear);
+        if (!d.ok && ok) error = d.error;
+        ok = ok && d.ok;
+    }
+    if (!ok) unloadPages();
+    return ok;
 }
 
 void AssetPack::unloadPages() {

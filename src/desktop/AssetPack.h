@@ -36,8 +36,8 @@ public:
     /// Where the picture at `path` sits, or nullptr for a path the bake did not have.
     const AtlasEntry* find(std::string_view path) const;
     /// Makes the pages' textures for `renderer` (alpha-blended, linearly filtered), each page decoded
-    /// once and its pixels freed as soon as the renderer has them. False, with the file in `error`,
-    /// when a page does not decode or the renderer refuses it; the pages already made stay.
+    /// once, and no copy of its pixels kept once the renderer has them. False, with the file in
+    /// `error` and no textures, when a page does not decode or the renderer refuses it.
     bool loadPages(SDL_Renderer* renderer, std::string& error);
     /// Destroys the textures; call before the renderer goes away.
     void unloadPages();

@@ -374,7 +374,7 @@ void Atlas::bake(const engine::Resources& resources) {
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rects[a].h > rects[b].h; });
     std::vector<int> pageOf(paths.size());
-    std::vector<int> pageHeights;
+    std::vector<SDL_Point> pageSizes;  // as wide and as tall as the pictures on the page reach
     int x = kPadding, y = kPadding, shelf = 0;
     for (size_t i : order) {
         SDL_Rect& r = rects[i];
@@ -383,8 +383,8 @@ void Atlas::bake(const engine::Resources& resources) {
             y += shelf + kPadding;
             shelf = 0;
         }
-        if (pageHeights.empty() || y + r.h + kPadding > pageSize_) {
-            pageHeights.push_back(0);
+        if (pageSizes.empty() || y + r.h + kPadding > pageSize_) {
+            pageSizes.push_back({0, 0});
             x = y = kPadding;
             shelf = 0;
         }
@@ -392,11 +392,12 @@ void Atlas::bake(const engine::Resources& resources) {
         r.y = y;
         x += r.w + kPadding;
         shelf = std::max(shelf, r.h);
-        pageOf[i] = static_cast<int>(pageHeights.size()) - 1;
-        pageHeights.back() = std::max(pageHeights.back(), y + r.h + kPadding);
+        pageOf[i] = static_cast<int>(pageSizes.size()) - 1;
+        pageSizes.back().x = std::max(pageSizes.back().x, x);
+        pageSizes.back().y = std::max(pageSizes.back().y, y + r.h + kPadding);
     }
 
-    for (int height : pageHeights) pages_.emplace_back(newSurface(pageSize_, height));
+    for (const SDL_Point size : pageSizes) pages_.emplace_back(newSurface(size.x, size.y));
     for (size_t i = 0; i < paths.size(); ++i) {
         SDL_Surface* page = pages_[pageOf[i]].get();
         if (!page) continue;

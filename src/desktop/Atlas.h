@@ -34,8 +34,8 @@ struct AtlasEntry {
 
 class Atlas {
 public:
-    /// `fonts` must outlive the atlas. Pages are `pageSize` pixels wide (the last one only as
-    /// tall as it needs); 2048 suits every renderer the game targets.
+    /// `fonts` must outlive the atlas. Pages are at most `pageSize` pixels a side, each cut to what
+    /// its pictures reach; 2048 suits every renderer the game targets.
     explicit Atlas(FontSet& fonts, float pixelsPerUnit = 96.0f, int maxSidePixels = 512, int pageSize = 2048);
     ~Atlas();
     Atlas(const Atlas&) = delete;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -133,6 +134,18 @@ bool displayAvailable() {
 
 namespace {
 
+/// Whether the machine has a graphics device for OpenGL. Without one, Mesa's software rasteriser
+/// would stand in: it maps some 60 MB of code and draws this game no faster than SDL's own software
+/// renderer, the one screenshots are drawn with.
+bool graphicsDevicePresent() {
+#ifdef __linux__
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
 /// The pages of `assets` as textures of `sdlRenderer`, for as long as it lives.
 class PagesLoaded {
 public:
@@ -166,6 +179,9 @@ int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window*
     world.audio().setBackend(&audio);
     world.system().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     PointerFeed feed;
     Recorder recorder(options.recordFile, options.recordHeader, options.recordPrefs);
     bool running = true, paused = false, fullscreen = options.fullscreen;
@@ -270,6 +286,12 @@ int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window*
         SDL_ShowCursor(world.input().cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
         renderer.draw(world, screen);
         SDL_RenderPresent(sdlRenderer);
+        if (!vsync) {
+            // Without vertical sync nothing paces the loop: wait out the rest of a step.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            if (spent < kStep) SDL_Delay(static_cast<Uint32>((kStep - spent) * 1000.0));
+        }
     }
     recorder.finish();
     world.audio().setBackend(nullptr);
@@ -293,9 +315,14 @@ int runWindow(engine::World& world, const WindowOptions& options, AssetPack& ass
     SDL_Window* window = SDL_CreateWindow("saladbar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, flags);
     if (!window) return fail();
-    SDL_Renderer* sdlRenderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* sdlRenderer = graphicsDevicePresent()
+                                    ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+                                    : nullptr;
+    if (!sdlRenderer) {
+        // Straight to the window's pixels, not through a texture of an OpenGL context.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!sdlRenderer) {
         SDL_DestroyWindow(window);
         return fail();
