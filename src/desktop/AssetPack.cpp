@@ -217,7 +217,7 @@ bool AssetPack::loadPages(SDL_Renderer* renderer, std::string& error) {
     // The pages decode side by side, one thread each; only this thread talks to the renderer.
     std::vector<std::thread> workers;
     for (size_t i = 0; i < pages_.size(); ++i) {
-        workers.emplace_back([this, &d = decodes[i], &page = pages_[i]] {
+        workers.emplace_back([&d = decodes[i], &page = pages_[i]] {
             d.ok = readPng(page.file, page.width, page.height, d.pixels, d.pitch, d.error);
         });
     }

@@ -340,11 +340,12 @@ int pixelsFor(float units, float scale) {
 
 }  // namespace
 
-Atlas::Atlas(FontSet& fonts, float pixelsPerUnit, int maxSidePixels, int pageSize)
+Atlas::Atlas(FontSet& fonts, float pixelsPerUnit, int maxSidePixels, int pageWidth, int pageHeight)
     : fonts_(fonts),
       pixelsPerUnit_(pixelsPerUnit),
-      maxSide_(std::clamp(maxSidePixels, 1, std::max(pageSize, kMinPage) - 2 * kPadding)),
-      pageSize_(std::max(pageSize, kMinPage)) {}
+      maxSide_(std::clamp(maxSidePixels, 1, std::max(std::min(pageWidth, pageHeight), kMinPage) - 2 * kPadding)),
+      pageWidth_(std::max(pageWidth, kMinPage)),
+      pageHeight_(std::max(pageHeight, kMinPage)) {}
 
 // Out of line: the glyph cache holds a type only this file knows.
 Atlas::~Atlas() = default;
@@ -378,12 +379,12 @@ void Atlas::bake(const engine::Resources& resources) {
     int x = kPadding, y = kPadding, shelf = 0;
     for (size_t i : order) {
         SDL_Rect& r = rects[i];
-        if (x + r.w + kPadding > pageSize_) {
+        if (x + r.w + kPadding > pageWidth_) {
             x = kPadding;
             y += shelf + kPadding;
             shelf = 0;
         }
-        if (pageSizes.empty() || y + r.h + kPadding > pageSize_) {
+        if (pageSizes.empty() || y + r.h + kPadding > pageHeight_) {
             pageSizes.push_back({0, 0});
             x = y = kPadding;
             shelf = 0;
