@@ -152,8 +152,8 @@ void BM_BareSdlSameSprites(benchmark::State& state) {
 BENCHMARK(BM_BareSdlSameSprites)->Unit(benchmark::kMicrosecond);
 
 /// The game's own work from start to its first drawn frame, the renderer's creation aside: the
-/// catalog and the first scene, the asset folder checked, pages, fonts and sounds loaded. Closing
-/// down is not timed either.
+/// catalog and the first scene, the asset folder checked, fonts and sounds loaded, the pages the
+/// frame draws from loaded and drawn. Closing down is not timed either.
 void BM_StartupToFirstFrame(benchmark::State& state) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (auto _ : state) {
@@ -165,8 +165,6 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         world->loadSceneNow(game::firstScene());
         world->step(kFrame);
         auto assets = bakedAssets();
-        std::string error;
-        assets->loadPages(canvas.renderer, error);
         auto fonts = desktop::FontSet::fromFiles(assets->fonts(), {});
         auto audio = std::make_unique<desktop::SdlAudio>(*assets, desktop::SdlAudio::LogFn{});
         auto renderer = std::make_unique<desktop::Renderer>(canvas.renderer, *assets, *fonts);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <thread>
+#include <zlib.h>
 
 #include "desktop/PngFile.h"
 
@@ -27,6 +28,12 @@ std::string readAt(std::ifstream& in, std::streamoff offset, size_t count) {
     return in ? bytes : std::string();
 }
 
+/// The CRC-32 the bake writes into the manifest for each page and sound.
+uint32_t fileChecksum(const std::string& bytes) {
+    return static_cast<uint32_t>(
+        crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
 uint32_t bigEndian(const std::string& bytes, size_t at) {
     uint32_t v = 0;
     for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
@@ -39,25 +46,28 @@ uint32_t littleEndian(const std::string& bytes, size_t at) {
     return v;
 }
 
-/// Why the file at `path` is not a good file of `kind` holding `bytes` bytes, or "" when it is.
-/// A page must also be `width` x `height`.
-std::string fault(const fs::path& path, Kind kind, uintmax_t bytes, int width = 0, int height = 0) {
+/// Why the file at `path` is not a good file of `kind` as its manifest `entry` describes it, or ""
+/// when it is: of the size the entry gives, with the header of its kind and, but for fonts (large,
+/// and checked by opening them), the checksum the entry gives. A page must also be `width` x `height`.
+std::string fault(const fs::path& path, Kind kind, const json& entry, int width = 0, int height = 0) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return "missing";
     const uintmax_t size = fs::file_size(path, ec);
     if (ec) return "unreadable";
+    const auto bytes = entry.at("bytes").get<uintmax_t>();
     if (size != bytes) {
         return (size < bytes ? "truncated (" : "damaged (") + std::to_string(size) + " bytes, " +
                std::to_string(bytes) + " expected)";
     }
     std::ifstream in(path, std::ios::binary);
+    const std::string head = readAt(in, 0, kind == Kind::Font ? 4 : static_cast<size_t>(size));
+    if (kind != Kind::Font && (head.size() != size || fileChecksum(head) != entry.at("crc32").get<uint32_t>()))
+        return "damaged (its checksum differs from the manifest's)";
     switch (kind) {
         case Kind::Page: {
             static constexpr char kEnd[] = "\0\0\0\0IEND\xAE\x42\x60\x82";
-            const std::string head = readAt(in, 0, 24);
-            const std::string tail = size >= 12 ? readAt(in, static_cast<std::streamoff>(size - 12), 12) : "";
-            if (head.size() != 24 || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
-                tail != std::string(kEnd, sizeof kEnd - 1))
+            if (size < 36 || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+                head.compare(size - 12, 12, std::string(kEnd, sizeof kEnd - 1)) != 0)
                 return "not a PNG file";
             if (bigEndian(head, 16) != static_cast<uint32_t>(width) ||
                 bigEndian(head, 20) != static_cast<uint32_t>(height))
@@ -65,14 +75,12 @@ std::string fault(const fs::path& path, Kind kind, uintmax_t bytes, int width = 
             return {};
         }
         case Kind::Sound: {
-            const std::string head = readAt(in, 0, 44);
-            if (head.size() != 44 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 8, "WAVEfmt ") != 0 ||
+            if (size < 44 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 8, "WAVEfmt ") != 0 ||
                 head.compare(36, 4, "data") != 0 || littleEndian(head, 40) != size - 44)
                 return "not a WAV file";
             return {};
         }
         case Kind::Font: {
-            const std::string head = readAt(in, 0, 4);
             for (const char* tag : {"\x00\x01\x00\x00", "OTTO", "true", "ttcf"})
                 if (head.size() == 4 && std::memcmp(head.data(), tag, 4) == 0) return {};
             return "not a font file";
@@ -133,9 +141,7 @@ bool AssetPack::read(const fs::path& folder, std::string& error) {
         const json manifest = json::parse(in);
         for (const json& entry : manifest.at("pages")) {
             Page page{fileOf(folder, entry).string(), entry.at("width").get<int>(), entry.at("height").get<int>()};
-            if (const auto why = fault(page.file, Kind::Page, entry.at("bytes").get<uintmax_t>(), page.width,
-                                       page.height);
-                !why.empty())
+            if (const auto why = fault(page.file, Kind::Page, entry, page.width, page.height); !why.empty())
                 return bad(page.file, why);
             pages_.push_back(std::move(page));
         }
@@ -150,7 +156,7 @@ bool AssetPack::read(const fs::path& folder, std::string& error) {
         }
         for (const auto& [name, entry] : manifest.at("sounds").items()) {
             const fs::path file = fileOf(folder, entry);
-            if (const auto why = fault(file, Kind::Sound, entry.at("bytes").get<uintmax_t>()); !why.empty())
+            if (const auto why = fault(file, Kind::Sound, entry); !why.empty())
                 return bad(file, why);
             soundFiles_.emplace(name, file.string());
         }
@@ -159,13 +165,15 @@ bool AssetPack::read(const fs::path& folder, std::string& error) {
                                          {"regular", &fontFiles_.regular}}) {
             if (!fonts.contains(role)) continue;
             const fs::path file = fileOf(folder, fonts.at(role));
-            if (const auto why = fault(file, Kind::Font, fonts.at(role).at("bytes").get<uintmax_t>()); !why.empty())
+            if (const auto why = fault(file, Kind::Font, fonts.at(role)); !why.empty())
                 return bad(file, why);
             *kept = file.string();
         }
     } catch (const std::exception& e) {
         return bad(manifestFile, std::string("damaged manifest (") + e.what() + ")");
     }
+    textures_.assign(pages_.size(), nullptr);
+    refused_.assign(pages_.size(), false);
     return true;
 }
 
@@ -180,7 +188,12 @@ const AtlasEntry* AssetPack::find(std::string_view path) const {
 }
 
 bool AssetPack::loadPages(SDL_Renderer* renderer, std::string& error) {
-    unloadPages();
+    std::vector<int> all(pages_.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    return loadPages(renderer, all, error);
+}
+
+bool AssetPack::loadPages(SDL_Renderer* renderer, const std::vector<int>& pages, std::string& error) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     // A software renderer's streaming texture is its pixels, so a page decodes straight into it.
@@ -188,64 +201,80 @@ bool AssetPack::loadPages(SDL_Renderer* renderer, std::string& error) {
     // handed over.
     const bool direct = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     struct Decode {
+        int page = 0;
         std::vector<Uint8> aside;
         void* pixels = nullptr;
         int pitch = 0;
         bool ok = false;
         std::string error;
     };
-    std::vector<Decode> decodes(pages_.size());
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        const Page& page = pages_[i];
-        Decode& d = decodes[i];
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                              direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, page.width, page.height);
-        if (texture) textures_.push_back(texture);
-        if (direct && texture && SDL_LockTexture(texture, nullptr, &d.pixels, &d.pitch) != 0) texture = nullptr;
-        if (!texture) {
-            error = page.file + ": the renderer refused it: " + SDL_GetError();
-            unloadPages();
-            return false;
+    std::vector<Decode> decodes;
+    bool ok = true;
+    const auto refuse = [&](int page, const std::string& why) {
+        refused_[page] = true;
+        if (ok) error = why;
+        ok = false;
+    };
+    for (int page : pages) {
+        if (page < 0 || page >= pageCount() || textures_[page] || refused_[page]) continue;
+        const Page& p = pages_[page];
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                                 direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                                 p.width, p.height);
+        Decode d{page};
+        if (direct && texture && SDL_LockTexture(texture, nullptr, &d.pixels, &d.pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
         }
+        if (!texture) {
+            refuse(page, p.file + ": the renderer refused it: " + SDL_GetError());
+            continue;
+        }
+        textures_[page] = texture;
         if (!direct) {
-            d.pitch = page.width * 4;
-            d.aside.resize(static_cast<size_t>(d.pitch) * page.height);
+            d.pitch = p.width * 4;
+            d.aside.resize(static_cast<size_t>(d.pitch) * p.height);
             d.pixels = d.aside.data();
         }
+        decodes.push_back(std::move(d));
     }
     // The pages decode side by side, one thread each; only this thread talks to the renderer.
     std::vector<std::thread> workers;
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        workers.emplace_back([&d = decodes[i], &page = pages_[i]] {
-            d.ok = readPng(page.file, page.width, page.height, d.pixels, d.pitch, d.error);
+    for (Decode& d : decodes) {
+        workers.emplace_back([&d, &p = pages_[d.page]] {
+            d.ok = readPng(p.file, p.width, p.height, d.pixels, d.pitch, d.error);
         });
     }
     for (std::thread& worker : workers) worker.join();
-    bool ok = true;
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        Decode& d = decodes[i];
+    for (Decode& d : decodes) {
+        SDL_Texture*& texture = textures_[d.page];
         if (direct)
-            SDL_UnlockTexture(textures_[i]);
+            SDL_UnlockTexture(texture);
         else if (d.ok)
-            SDL_UpdateTexture(textures_[i], nullptr, d.pixels, d.pitch);
+            SDL_UpdateTexture(texture, nullptr, d.pixels, d.pitch);
         std::vector<Uint8>().swap(d.aside);
-        SDL_SetTextureBlendMode(textures_[i], SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(textures_[i], SDL_ScaleModeLinear);
-        if (!d.ok && ok) error = d.error;
-        ok = ok && d.ok;
+        if (!d.ok) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+            refuse(d.page, d.error);
+            continue;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
-    if (!ok) unloadPages();
     return ok;
 }
 
 void AssetPack::unloadPages() {
-    for (SDL_Texture* texture : textures_) SDL_DestroyTexture(texture);
-    textures_.clear();
+    for (SDL_Texture*& texture : textures_) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    refused_.assign(pages_.size(), false);
 }
 
 SDL_Texture* AssetPack::texture(int page) const {
-    return page >= 0 && page < static_cast<int>(textures_.size()) ? textures_[page] : nullptr;
+    return page >= 0 && page < pageCount() ? textures_[page] : nullptr;
 }
 
 bool AssetPack::loadSounds(std::string& error) {

@@ -146,35 +146,26 @@ bool graphicsDevicePresent() {
 #endif
 }
 
-/// The pages of `assets` as textures of `sdlRenderer`, for as long as it lives.
-class PagesLoaded {
+/// Unloads the pages of `assets` before the renderer that holds their textures goes.
+class PagesOfRenderer {
 public:
-    PagesLoaded(AssetPack& assets, SDL_Renderer* sdlRenderer, std::string& error)
-        : assets_(assets), ok_(assets.loadPages(sdlRenderer, error)) {}
-    ~PagesLoaded() { assets_.unloadPages(); }
-    PagesLoaded(const PagesLoaded&) = delete;
-    PagesLoaded& operator=(const PagesLoaded&) = delete;
-    bool ok() const { return ok_; }
+    explicit PagesOfRenderer(AssetPack& assets) : assets_(assets) {}
+    ~PagesOfRenderer() { assets_.unloadPages(); }
+    PagesOfRenderer(const PagesOfRenderer&) = delete;
+    PagesOfRenderer& operator=(const PagesOfRenderer&) = delete;
 
 private:
     AssetPack& assets_;
-    bool ok_;
 };
 
 /// The frame loop until the window closes or the game quits. Everything that holds textures or
 /// the audio device lives here, so it is released before the renderer that owns the textures.
-/// Returns the process exit code.
-int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
-                 SDL_Renderer* sdlRenderer, AssetPack& assets) {
+void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
+                  SDL_Renderer* sdlRenderer, AssetPack& assets) {
     const auto log = [&world](const std::string& line) { world.log().write(line); };
-    std::string error;
-    const PagesLoaded pages(assets, sdlRenderer, error);
-    if (!pages.ok()) {
-        std::fprintf(stderr, "saladbar: %s\n", error.c_str());
-        return 1;
-    }
+    const PagesOfRenderer pages(assets);
     const auto fonts = FontSet::fromFiles(assets.fonts(), log);
-    Renderer renderer(sdlRenderer, assets, *fonts);
+    Renderer renderer(sdlRenderer, assets, *fonts, log);
     SdlAudio audio(assets, log);
     world.audio().setBackend(&audio);
     world.system().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
@@ -295,7 +286,6 @@ int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window*
     }
     recorder.finish();
     world.audio().setBackend(nullptr);
-    return 0;
 }
 
 }  // namespace
@@ -327,10 +317,10 @@ int runWindow(engine::World& world, const WindowOptions& options, AssetPack& ass
         SDL_DestroyWindow(window);
         return fail();
     }
-    const int code = playInWindow(world, options, window, sdlRenderer, assets);
+    playInWindow(world, options, window, sdlRenderer, assets);
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);
-    return code;
+    return 0;
 }
 
 bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, AssetPack& assets,
@@ -352,17 +342,15 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
     bool ok = false;
     {
         // Released before the renderer that owns their textures.
-        const PagesLoaded pages(assets, sdlRenderer, error);
-        if (pages.ok()) {
-            const auto fonts = FontSet::fromFiles(assets.fonts(), log);
-            Renderer renderer(sdlRenderer, assets, *fonts);
-            const engine::Vec2 before = world.system().screenSize();
-            world.system().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-            renderer.draw(world, {static_cast<float>(w), static_cast<float>(h)});
-            SDL_RenderPresent(sdlRenderer);
-            world.system().setScreenSize(before);
-            ok = writePng(*surface, file, error);
-        }
+        const PagesOfRenderer pages(assets);
+        const auto fonts = FontSet::fromFiles(assets.fonts(), log);
+        Renderer renderer(sdlRenderer, assets, *fonts, log);
+        const engine::Vec2 before = world.system().screenSize();
+        world.system().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        renderer.draw(world, {static_cast<float>(w), static_cast<float>(h)});
+        SDL_RenderPresent(sdlRenderer);
+        world.system().setScreenSize(before);
+        ok = writePng(*surface, file, error);
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_FreeSurface(surface);
