@@ -28,10 +28,16 @@ std::string readAt(std::ifstream& in, std::streamoff offset, size_t count) {
     return in ? bytes : std::string();
 }
 
-/// The CRC-32 the bake writes into the manifest for each page and sound.
-uint32_t fileChecksum(const std::string& bytes) {
-    return static_cast<uint32_t>(
-        crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+/// The CRC-32 of all of `in` (as the bake writes into the manifest for each page and sound), read
+/// a block at a time.
+uint32_t checksumOf(std::ifstream& in) {
+    std::array<char, 1 << 16> block;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    in.seekg(0);
+    while (in.read(block.data(), block.size()) || in.gcount() > 0)
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(in.gcount()));
+    in.clear();
+    return static_cast<uint32_t>(crc);
 }
 
 uint32_t bigEndian(const std::string& bytes, size_t at) {
@@ -60,14 +66,15 @@ std::string fault(const fs::path& path, Kind kind, const json& entry, int width 
                std::to_string(bytes) + " expected)";
     }
     std::ifstream in(path, std::ios::binary);
-    const std::string head = readAt(in, 0, kind == Kind::Font ? 4 : static_cast<size_t>(size));
-    if (kind != Kind::Font && (head.size() != size || fileChecksum(head) != entry.at("crc32").get<uint32_t>()))
+    if (kind != Kind::Font && checksumOf(in) != entry.at("crc32").get<uint32_t>())
         return "damaged (its checksum differs from the manifest's)";
     switch (kind) {
         case Kind::Page: {
             static constexpr char kEnd[] = "\0\0\0\0IEND\xAE\x42\x60\x82";
-            if (size < 36 || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
-                head.compare(size - 12, 12, std::string(kEnd, sizeof kEnd - 1)) != 0)
+            const std::string head = readAt(in, 0, 24);
+            const std::string tail = size >= 12 ? readAt(in, static_cast<std::streamoff>(size - 12), 12) : "";
+            if (head.size() != 24 || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+                tail != std::string(kEnd, sizeof kEnd - 1))
                 return "not a PNG file";
             if (bigEndian(head, 16) != static_cast<uint32_t>(width) ||
                 bigEndian(head, 20) != static_cast<uint32_t>(height))
@@ -75,12 +82,14 @@ std::string fault(const fs::path& path, Kind kind, const json& entry, int width 
             return {};
         }
         case Kind::Sound: {
-            if (size < 44 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 8, "WAVEfmt ") != 0 ||
+            const std::string head = readAt(in, 0, 44);
+            if (head.size() != 44 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 8, "WAVEfmt ") != 0 ||
                 head.compare(36, 4, "data") != 0 || littleEndian(head, 40) != size - 44)
                 return "not a WAV file";
             return {};
         }
         case Kind::Font: {
+            const std::string head = readAt(in, 0, 4);
             for (const char* tag : {"\x00\x01\x00\x00", "OTTO", "true", "ttcf"})
                 if (head.size() == 4 && std::memcmp(head.data(), tag, 4) == 0) return {};
             return "not a font file";
