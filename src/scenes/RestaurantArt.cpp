@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/ParticleSystem.h"
+#include "scenes/CounterSoundArt.h"
 #include "platform/World.h"
 #include "rules/LevelTable.h"
 #include "scenes/SceneKit.h"
@@ -204,6 +205,7 @@ void addRestaurantArt(engine::World& world) {
 }
 
 void addCommonSounds(engine::World& world) {
+    addCounterSoundClips(world);
     engine::Resources& res = world.resources();
     // Each reward fanfare plays its own tune.
     for (int n = 1; n <= restaurantArt::fanfareCount; ++n) {

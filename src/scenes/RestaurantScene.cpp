@@ -15,6 +15,7 @@
 #include "platform/World.h"
 #include "restaurant/GamePlay.h"
 #include "rules/LevelTable.h"
+#include "scenes/CounterSoundArt.h"
 #include "scenes/RestaurantArt.h"
 #include "scenes/RestaurantTemplates.h"
 #include "scenes/SceneKit.h"
@@ -306,6 +307,7 @@ void buildRestaurant(World& w) {
     gp.TargetBox = addTargetBox(w, gp);
     gp.FinalResult = addResultPanel(w, gp);
     addFanfare(w, {0, 1.0f, 0}, 30);
+    addRestaurantSounds(w);
 
     // Templates.
     for (Object* customer : restaurant::makeCustomerTemplates(w)) gp.Customers.emplace_back(customer);
