@@ -8,6 +8,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "scenes/CounterSoundArt.h"
 #include "scenes/SceneKit.h"
 
 namespace {
@@ -128,6 +129,8 @@ void buildTutorial(World& world) {
 
     Object& handRoot = world.create("HandRoot");
     kit::sprite(world, "Hand", "Tutorial/Hand", {0, 0, 0}, engine::kOverlaySortingOrder, &handRoot);
+
+    addTutorialSounds(world);
 
     // --- Bindings -----------------------------------------------------------------------------
     demo.Dish = &bubble;
