@@ -319,7 +319,10 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
         renderer.draw(world, {static_cast<float>(w), static_cast<float>(h)});
         SDL_RenderPresent(sdlRenderer);
         world.system().setScreenSize(before);
-        ok = IMG_SavePNG(surface, file.c_str()) == 0;
+        // Blending leaves the alpha a hair under full: what a player sees is opaque, and so is the file.
+        SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+        ok = opaque && IMG_SavePNG(opaque, file.c_str()) == 0;
+        SDL_FreeSurface(opaque);
         if (!ok) error = "cannot write " + file + ": " + SDL_GetError();
     }
     SDL_DestroyRenderer(sdlRenderer);
