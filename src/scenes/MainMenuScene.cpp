@@ -9,6 +9,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/MainMenuAnimControl.h"
 #include "frontend/MobAdsNetwork.h"
+#include "frontend/SoundSwitch.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
@@ -133,6 +134,11 @@ void buildMainMenu(World& world) {
     Object& privacy = kit::button(
         world, "ShowPrivacy", "MainMenu/Privacy", {3.2f, 0, 0}, {1.6f, 1.6f}, &policy,
         [&policy] { policy.ShowPrivacy(); }, &mainBtns);
+
+    // Beneath the panels, so it rests while one of them is open; under the advert strip.
+    Object& sound = kit::button(world, "SoundBtn", SoundSwitch::onPicture, {6.4f, 3.35f, 0}, {1.3f, 1.3f}, nullptr, {});
+    auto& soundSwitch = sound.addComponent<SoundSwitch>();
+    sound.getComponent<engine::Button>()->bind(soundSwitch, [&soundSwitch] { soundSwitch.Toggle(); });
 
     // The notice dims and shields the whole page, so nothing but its own buttons answers until it
     // is closed: on the first start the main buttons appear beneath it.
