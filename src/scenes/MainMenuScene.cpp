@@ -156,7 +156,10 @@ void buildMainMenu(World& world) {
         world, "PrivacyOkay", "MainMenu/Ok", {1.6f, -2.0f, 0}, kPanelButton, &policy,
         [&policy] { policy.PrivacyOkay(); }, &notice);
 
+    // Over the privacy notice, the consent question brings a shade of its own.
+    Object& consentShade = kit::shade(world, "consentPanelShade");
     Object& consent = kit::panel(world, "consentPanel", "MainMenu/SmallPanel", {0, -0.3f, 0}, {7.0f, 4.4f});
+    kit::beneath(consentShade, consent);
     line(world, "ConsentLine1", "Adverts picked for you?", 1.2f, consent, 0.5f);
     line(world, "ConsentLine2", "Either way, nothing leaves this device.", 0.4f, consent, 0.36f);
     kit::button(
