@@ -351,6 +351,10 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
         renderer.draw(world, {static_cast<float>(w), static_cast<float>(h)});
         SDL_RenderPresent(sdlRenderer);
         world.system().setScreenSize(before);
+        // Blending leaves the alpha a hair under full: what a player sees is opaque, and so is the file.
+        auto* pixels = static_cast<unsigned char*>(surface->pixels);
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x) pixels[y * surface->pitch + x * 4 + 3] = 255;  // RGBA32: alpha last
         ok = writePng(*surface, file, error);
     }
     SDL_DestroyRenderer(sdlRenderer);

@@ -1,5 +1,6 @@
 // Renderer: draws what the world holds (sprites in sorting order, then UI in tree order, then
-// particle bursts) through one SDL_Renderer, letterboxed at the main camera's aspect ratio.
+// particle bursts) through one SDL_Renderer, at the main camera's aspect ratio,
+// with the scene's background bands carried on into the margins that aspect leaves.
 #pragma once
 
 #include <SDL.h>
@@ -41,6 +42,9 @@ private:
     /// Loads the pages the pictures of this frame lie on, those not loaded yet, in one go.
     void loadPagesFor(const engine::World& world);
     struct Frame;
+    void drawObject(const Frame& f, const engine::Object& o);
+    /// A background band that reaches the camera's edges goes on into the margins beyond them.
+    void continueIntoMargins(const Frame& f, const std::string& path, SDL_FRect dst, engine::Color color);
     void drawSprite(const Frame& f, const engine::Object& o);
     void drawImage(const Frame& f, const engine::Object& o);
     void drawText(const Frame& f, const engine::Object& o);
