@@ -1,6 +1,7 @@
 // 2D physics: trigger contacts reported once per touch, falling bodies, and the point hit test.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -118,6 +119,57 @@ TEST_F(EnginePhysics, ASecondColliderAddedWhileOverlappingIsNotANewTouchOfTheFir
     // The new collider touches the area on its own: one more report, not a repeat of the first.
     EXPECT_EQ(contacts(area), 2u);
     EXPECT_EQ(contacts(dish), 2u);
+}
+
+struct RebuildCase {
+    const char* name;
+    std::function<void(Object&)> change;
+    std::uint64_t rebuilds;  ///< over the next 30 steps
+};
+
+class EnginePhysicsRebuild : public EnginePhysics, public testing::WithParamInterface<RebuildCase> {};
+
+TEST_P(EnginePhysicsRebuild, FixturesAreBuiltAgainOnlyWhenACollidersShapeChanged) {
+    Object& o = body("Shape", 0, true);
+    o.addComponent<engine::PolygonCollider2D>(std::vector<Vec2>{{0, 0}, {1, 0}});  // no area: nothing to build
+    frames(3);
+    const std::uint64_t before = world.physics().fixtureRebuilds();
+    GetParam().change(o);
+    frames(30);
+    EXPECT_EQ(world.physics().fixtureRebuilds() - before, GetParam().rebuilds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, EnginePhysicsRebuild,
+    testing::Values(RebuildCase{"NothingChanges", [](Object&) {}, 0},
+                    RebuildCase{"SameSizeSetAgain",
+                                [](Object& o) { o.getComponent<BoxCollider2D>()->setSize({1, 1}); }, 0},
+                    RebuildCase{"SameOffsetSetAgain",
+                                [](Object& o) { o.getComponent<BoxCollider2D>()->setOffset({}); }, 0},
+                    RebuildCase{"ScaleChanged", [](Object& o) { o.setLocalScale({2, 2, 1}); }, 0},
+                    RebuildCase{"SizeChanged", [](Object& o) { o.getComponent<BoxCollider2D>()->setSize({2, 1}); }, 1},
+                    RebuildCase{"OffsetChanged",
+                                [](Object& o) { o.getComponent<BoxCollider2D>()->setOffset({1, 0}); }, 1},
+                    RebuildCase{"ColliderSwitchedOff",
+                                [](Object& o) { o.getComponent<BoxCollider2D>()->setEnabled(false); }, 1},
+                    RebuildCase{"ColliderAdded",
+                                [](Object& o) { o.addComponent<BoxCollider2D>(Vec2{0.5f, 0.5f}); }, 1}),
+    enginetest::rowName);
+
+TEST_F(EnginePhysics, AShapeGrownByScaleTouchesWhatItReachesInTheNextStep) {
+    Object& grower = body("Grower", 0, true);
+    Object& neighbour = body("Neighbour", 2, false);
+    frames(3);
+    grower.setLocalScale({3, 3, 1});  // half a width of 1.5 now reaches the neighbour's edge at 1.5
+    grower.setLocalScale({3.2f, 3.2f, 1});
+    frames(1);
+    EXPECT_EQ(contacts(grower), 1u);
+    EXPECT_EQ(contacts(neighbour), 1u);
+    grower.setLocalScale({1, 1, 1});
+    frames(1);
+    grower.setLocalScale({3.2f, 3.2f, 1});
+    frames(1);
+    EXPECT_EQ(contacts(grower), 2u);
 }
 
 struct RemovalCase {

@@ -53,6 +53,24 @@ std::string read(const fs::path& file) {
     return text.str();
 }
 
+/// Polls until `done` holds; false if it still does not after `limit` (a bound for a hung program,
+/// far beyond what a loaded machine needs, never a pace the test relies on).
+template <class Done>
+bool waitFor(Done done, std::chrono::seconds limit = std::chrono::seconds(120)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::size_t count(const std::string& text, const std::string& word) {
+    std::size_t n = 0;
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
+    return n;
+}
+
 bool onPath(const char* program) {
     return run(std::string("command -v ") + program + " >/dev/null 2>&1") == 0;
 }
@@ -107,11 +125,8 @@ TEST_F(RecordReplay, WindowSessionReplaysFrameExactHeadless) {
         " >/dev/null 2>&1 & echo $! > " + scratch("xvfb.pid").string());
     const StopOnExit xvfb{scratch("xvfb.pid")};
     std::string number;
-    for (int i = 0; i < 100 && number.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::istringstream(read(displayFile)) >> number;
-    }
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    ASSERT_TRUE(waitFor([&] { return static_cast<bool>(std::istringstream(read(displayFile)) >> number); }))
+        << "Xvfb did not start";
     const std::string env = "DISPLAY=:" + number + " SDL_AUDIODRIVER=dummy ";
     const fs::path record = scratch("session.play"), windowDump = scratch("window.dump");
     fs::remove(scratch("prefs.txt"));
@@ -121,21 +136,23 @@ TEST_F(RecordReplay, WindowSessionReplaysFrameExactHeadless) {
         scratch("game.pid").string());
     const StopOnExit windowedGame{scratch("game.pid")};
     const std::string game = "$(cat " + scratch("game.pid").string() + ")";
-    ASSERT_EQ(run(env + "timeout 60 xdotool search --sync --name saladbar >/dev/null 2>&1"), 0)
+    ASSERT_EQ(run(env + "timeout 120 xdotool search --sync --onlyvisible --name saladbar >/dev/null 2>&1"), 0)
         << "no window";
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    // Later at the rate popup, then start the shift, then tap around the counter.
-    const std::string click = env + "xdotool search --name saladbar mousemove --window %1 ";
+    // Later at the rate popup, then start the shift, then tap around the counter. Each click waits
+    // until the game has recorded it, however slowly it runs; a click the game did not take (it
+    // was still starting) is made again.
+    const std::string click = env + "xdotool search --onlyvisible --name saladbar mousemove --window %1 ";
     for (const char* at :
          {"480 430 click 1", "640 500 click 1", "640 560 click 1", "360 520 click 1", "700 610 click 1"}) {
-        run(click + at + " >/dev/null 2>&1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const std::size_t before = count(read(record), "release");
+        const bool taken = waitFor([&] {
+            run(click + at + " >/dev/null 2>&1");
+            return waitFor([&] { return count(read(record), "release") > before; }, std::chrono::seconds(2));
+        });
+        ASSERT_TRUE(taken) << "the game took no click at " << at << ":\n" << read(record);
     }
-    for (int i = 0; i < 100 && read(record).find("press") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     run("kill -TERM " + game);
-    for (int i = 0; i < 200 && run("kill -0 " + game + " 2>/dev/null") == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitFor([&] { return run("kill -0 " + game + " 2>/dev/null") != 0; })) << "the game did not exit";
 
     const std::string recorded = read(record);
     ASSERT_NE(recorded.find("# args: --seed 5"), std::string::npos) << recorded;

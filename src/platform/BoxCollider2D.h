@@ -11,7 +11,11 @@ public:
     BoxCollider2D(Vec2 size, Vec2 offset = {}, bool trigger = false);
 
     Vec2 size() const { return size_; }
-    void setSize(Vec2 s) { size_ = s; changed(); }
+    void setSize(Vec2 s) {
+        if (s == size_) return;
+        size_ = s;
+        changed();
+    }
     std::vector<Vec2> outline() const override;
 
 private:

@@ -14,7 +14,11 @@ public:
     bool isTrigger() const { return trigger_; }
     void setTrigger(bool on) { trigger_ = on; }
     Vec2 offset() const { return offset_; }
-    void setOffset(Vec2 o) { offset_ = o; }
+    void setOffset(Vec2 o) {
+        if (o == offset_) return;
+        offset_ = o;
+        changed();
+    }
     /// The shape's outline in the object's local space (before scale), counter-clockwise.
     virtual std::vector<Vec2> outline() const = 0;
     /// Whether the world point lies inside the shape.
@@ -25,7 +29,7 @@ public:
         return type == componentType<Collider2D>() || Component::isA(type);
     }
 
-    /// Physics bookkeeping: bumped whenever the shape changes.
+    /// Physics bookkeeping: bumped whenever the shape or its place on the object really changes.
     unsigned revision() const { return revision_; }
 
 protected:

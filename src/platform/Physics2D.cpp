@@ -21,6 +21,7 @@ struct Body {
     std::vector<std::pair<Ref<Collider2D>, unsigned>> shapes;  ///< collider and the revision it was built from
     Vec3 scale{1, 1, 1};
     Vec3 placed{};  ///< where the body was last put or left; a different position means the game moved it
+    std::uint64_t seenInStep = 0;  ///< the last step that found its object live, active and with a shape or a fall
 };
 
 /// Two colliders that touch.
@@ -70,12 +71,22 @@ std::vector<Collider2D*> activeColliders(const Object& o) {
     return out;
 }
 
-bool sameShapes(const Body& body, const std::vector<Collider2D*>& colliders, Vec3 scale) {
-    if (body.shapes.size() != colliders.size() || !(body.scale == scale)) return false;
+/// Whether the body was built from these colliders as they are now (its scale aside).
+bool sameColliders(const Body& body, const std::vector<Collider2D*>& colliders) {
+    if (body.shapes.size() != colliders.size()) return false;
     for (std::size_t i = 0; i < colliders.size(); ++i)
         if (body.shapes[i].first.get() != colliders[i] || body.shapes[i].second != colliders[i]->revision())
             return false;
     return true;
+}
+
+/// The collider's outline as Box2D takes it: offset, scaled, at most Box2D's vertex count.
+std::vector<b2Vec2> scaledOutline(const Collider2D& c, Vec3 scale) {
+    std::vector<Vec2> outline = c.outline();
+    if (outline.size() > b2_maxPolygonVertices) outline.resize(b2_maxPolygonVertices);
+    std::vector<b2Vec2> points;
+    for (Vec2 p : outline) points.emplace_back((p.x + c.offset().x) * scale.x, (p.y + c.offset().y) * scale.y);
+    return points;
 }
 
 void buildFixtures(Body& body, const std::vector<Collider2D*>& colliders, Vec3 scale) {
@@ -87,12 +98,11 @@ void buildFixtures(Body& body, const std::vector<Collider2D*>& colliders, Vec3 s
     body.shapes.clear();
     body.scale = scale;
     for (Collider2D* c : colliders) {
-        std::vector<Vec2> outline = c->outline();
-        if (outline.size() > b2_maxPolygonVertices) outline.resize(b2_maxPolygonVertices);
-        std::vector<b2Vec2> points;
-        for (Vec2 p : outline) points.emplace_back((p.x + c->offset().x) * scale.x, (p.y + c->offset().y) * scale.y);
-        b2PolygonShape shape;
+        // Every collider is noted, even one without an area to build, so that it counts as built.
+        body.shapes.emplace_back(Ref<Collider2D>(c), c->revision());
+        const std::vector<b2Vec2> points = scaledOutline(*c, scale);
         if (points.size() < 3) continue;
+        b2PolygonShape shape;
         shape.Set(points.data(), static_cast<int>(points.size()));
         b2FixtureDef def;
         def.shape = &shape;
@@ -100,23 +110,37 @@ void buildFixtures(Body& body, const std::vector<Collider2D*>& colliders, Vec3 s
         def.density = 1.0f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(c);
         body.body->CreateFixture(&def);
-        body.shapes.emplace_back(Ref<Collider2D>(c), c->revision());
     }
+}
+
+/// The same colliders at another scale (an object that grows or shrinks): the fixtures take the
+/// new outlines in place and keep their contacts; the body's mass and broad-phase boxes follow
+/// as if they had been built anew.
+void rescaleFixtures(Body& body, Vec3 scale) {
+    body.scale = scale;
+    for (b2Fixture* f = body.body->GetFixtureList(); f; f = f->GetNext()) {
+        const auto* c = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
+        const std::vector<b2Vec2> points = scaledOutline(*c, scale);
+        static_cast<b2PolygonShape*>(f->GetShape())->Set(points.data(), static_cast<int>(points.size()));
+    }
+    body.body->ResetMassData();
+    body.body->SetTransform(body.body->GetPosition(), body.body->GetAngle());
 }
 
 }  // namespace
 
 void Physics2D::step(float dt) {
     auto& bodies = impl_->bodies;
-    // Bring the bodies in line with the scene: new colliders, removed ones, moved objects.
-    std::unordered_map<Object*, bool> seen;
-    world_.visit([&](Object& o) {
-        if (!o.activeInHierarchy()) return;
+    // Bring the bodies in line with the scene: new colliders, removed ones, moved objects. Only
+    // objects with a collider or a rigid body are looked at.
+    const std::uint64_t thisStep = ++steps_;
+    for (Object* object : world_.treeOrder().bodies) {
+        Object& o = *object;
+        if (!o.activeInHierarchy()) continue;
         const auto colliders = activeColliders(o);
         const Rigidbody2D* rb = o.getComponent<Rigidbody2D>();
         const bool falls = rb && rb->enabled() && rb->type() == Rigidbody2D::Type::Dynamic;
-        if (colliders.empty() && !falls) return;  // a falling body needs no collider
-        seen[&o] = true;
+        if (colliders.empty() && !falls) continue;  // a falling body needs no collider
         auto [it, fresh] = bodies.try_emplace(&o);
         Body& body = it->second;
         const Vec3 pos = o.position();
@@ -128,8 +152,14 @@ void Physics2D::step(float dt) {
             def.position.Set(pos.x, pos.y);
             body = Body{Ref<Object>(o), impl_->world.CreateBody(&def), {}, {}, pos};
         }
+        body.seenInStep = thisStep;
         const Vec3 scale = o.lossyScale();
-        if (!sameShapes(body, colliders, scale)) buildFixtures(body, colliders, scale);
+        if (!sameColliders(body, colliders)) {
+            if (!body.shapes.empty()) ++fixtureRebuilds_;
+            buildFixtures(body, colliders, scale);
+        } else if (!(body.scale == scale)) {
+            rescaleFixtures(body, scale);
+        }
         if (body.body->GetMass() <= 0.0f) {
             // Without fixtures Box2D leaves the mass at 0, and gravity moves nothing of no mass.
             b2MassData unit;
@@ -144,9 +174,9 @@ void Physics2D::step(float dt) {
             body.placed = pos;
         }
         if (!falls) body.body->SetLinearVelocity(b2Vec2(0, 0));
-    });
+    }
     for (auto it = bodies.begin(); it != bodies.end();) {
-        if (!seen.count(it->first) || !it->second.object) {
+        if (it->second.seenInStep != thisStep || !it->second.object) {
             impl_->world.DestroyBody(it->second.body);
             it = bodies.erase(it);
         } else {
@@ -199,19 +229,20 @@ void Physics2D::step(float dt) {
 Object* Physics2D::overlapPoint(Vec2 point) {
     Object* top = nullptr;
     int topOrder = 0;
-    world_.visit([&](Object& o) {
-        if (!o.activeInHierarchy()) return;
+    for (Object* object : world_.treeOrder().bodies) {
+        Object& o = *object;
+        if (!o.activeInHierarchy()) continue;
         bool hit = false;
         for (Collider2D* c : activeColliders(o))
             if (c->overlapPoint(point)) hit = true;
-        if (!hit) return;
+        if (!hit) continue;
         const auto* sprite = o.getComponent<SpriteRenderer>();
         const int order = sprite ? sprite->sortingOrder() : 0;
         if (!top || order >= topOrder) {
             top = &o;
             topOrder = order;
         }
-    });
+    }
     return top;
 }
 

@@ -4,8 +4,13 @@
 // Box2D only makes contacts where a body is dynamic, so every object with a collider gets a hidden
 // dynamic body with no gravity, placed where its object is before each step. The game only sees
 // the Rigidbody2D components it or its scene added.
+//
+// Each step looks only at the objects the world lists as holding a collider or a rigid body. A
+// body's fixtures are built again only when its colliders change (added, removed, switched,
+// reshaped); an object that is only scaled keeps its fixtures, reshaped in place.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Math.h"
@@ -30,11 +35,16 @@ public:
     void step(float dt);
     /// Engine: forget everything (a scene load); bodies are made again as needed.
     void clear();
+    /// How many times a body's fixtures were built again after their first build (a collider
+    /// added, removed, switched or reshaped), for tests and benchmarks of the bookkeeping.
+    std::uint64_t fixtureRebuilds() const { return fixtureRebuilds_; }
 
 private:
     struct Impl;
     World& world_;
     Vec2 gravity_{0.0f, -9.81f};
+    std::uint64_t fixtureRebuilds_ = 0;
+    std::uint64_t steps_ = 0;
     std::unique_ptr<Impl> impl_;
 };
 

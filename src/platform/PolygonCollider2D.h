@@ -14,7 +14,11 @@ public:
 
     /// With no points given, the collider takes the outline of the object's sprite when it awakes.
     void awake() override;
-    void setPoints(std::vector<Vec2> points) { points_ = std::move(points); changed(); }
+    void setPoints(std::vector<Vec2> points) {
+        if (points == points_) return;
+        points_ = std::move(points);
+        changed();
+    }
     std::vector<Vec2> outline() const override { return points_; }
 
 private:
