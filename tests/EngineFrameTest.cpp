@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,8 +196,28 @@ INSTANTIATE_TEST_SUITE_P(Engine, EngineFixedStep,
                                          FixedCase{"SixtyFourFps", 1.0f / 64, 1.0f, 64, 50},
                                          FixedCase{"TenFps", 0.1f, 1.0f, 10, 50},
                                          FixedCase{"OneLongFrame", 1.0f, 1.0f, 1, 50},
+                                         FixedCase{"OneTooLongFrameIsCapped", 3.0f, 1.0f, 1, 50},
                                          FixedCase{"DoubleSpeed", 1.0f / 60, 2.0f, 60, 100}),
                          enginetest::rowName);
+
+// A frame time too big to count down in steps of 0.02 s must neither stall the frame nor leave a
+// debt that later frames pay off.
+class EngineHugeFrame : public testing::TestWithParam<float> {};
+
+TEST_P(EngineHugeFrame, RunsAtMostFiftyFixedStepsAndDropsTheRest) {
+    World world;
+    Probe& probe = world.create("Probe").addComponent<Probe>();
+
+    world.step(GetParam());
+    EXPECT_EQ(probe.fixedUpdates, World::kMaxFixedStepsPerFrame);
+    EXPECT_EQ(probe.updates, 1);
+
+    world.step(0.02f);
+    EXPECT_EQ(probe.fixedUpdates, World::kMaxFixedStepsPerFrame + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, EngineHugeFrame,
+                         testing::Values(1.5f, 1e5f, 1e38f, std::numeric_limits<float>::infinity()));
 
 TEST(EngineFrame, StartRunsOnceBeforeTheFirstUpdateInWhichTheComponentIsEnabled) {
     World world;

@@ -156,6 +156,40 @@ TEST_F(LevelSelection, BackKeyReturnsToTheMenuOnlyBeforeALevelIsChosen) {
     EXPECT_EQ(world.sceneIndex(), 2);
 }
 
+struct BackCase {
+    const char* name;
+    bool chooseFirst;  // a level was chosen before going back
+    int scene;         // the scene shown afterwards
+};
+
+class GoingBack : public LevelSelection, public ::testing::WithParamInterface<BackCase> {};
+
+// The on-screen back button is the back key under a finger: both leave, or both stay, alike.
+TEST_P(GoingBack, ByButtonOrKeyAlike) {
+    for (const bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "button" : "key");
+        stubLevelScenes();
+        open(20);
+        run(kPoppedIn);
+        if (GetParam().chooseFirst) {
+            tap("Level2");
+            run(1.0f);
+        }
+        if (byButton) {
+            tap("MenuBackBtn");
+        } else {
+            world.input().queueBackKey();
+            world.step(kDt);
+        }
+        EXPECT_EQ(world.sceneIndex(), GetParam().scene);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, GoingBack,
+                         ::testing::Values(BackCase{"BeforeALevelIsChosen", false, 0},
+                                           BackCase{"WhileTheBarFills", true, 1}),
+                         enginetest::rowName);
+
 TEST_F(LevelSelection, SecondTapDuringTheFillIsIgnored) {
     stubLevelScenes();
     open(20);

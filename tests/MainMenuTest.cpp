@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "EngineTestSupport.h"
 #include "frontend/BgSoundController.h"
@@ -12,8 +14,10 @@
 #include "frontend/ExitPopUp.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MobAdsNetwork.h"
+#include "frontend/SoundSwitch.h"
 #include "platform/AdsSdk.h"
 #include "platform/Animator.h"
+#include "platform/Audio.h"
 #include "platform/BannerView.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -449,5 +453,58 @@ TEST_P(AdvertStrip, HasNothingTappableBeneathIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontEnd, AdvertStrip, ::testing::Values(StripCase{0, 5.0f}, StripCase{1, 2.0f}));
+
+/// What the speakers are told: the volume they play at and the loops (music) started.
+struct Speakers : engine::AudioBackend {
+    float volume = -1.0f;
+    int loops = 0;
+    void play(const std::string&, float, bool loop, const void*) override { loops += loop ? 1 : 0; }
+    void stop(const void*) override {}
+    void setMasterVolume(float v) override { volume = v; }
+};
+
+/// One run of the program on a store file: the world, its speakers, the menu open.
+struct StartedGame {
+    engine::World world{3};
+    Speakers speakers;
+    explicit StartedGame(const std::filesystem::path& store) {
+        world.setPrefs(engine::Prefs(store, &world.log()));
+        world.prefs().setInt("Privacy", 1);  // no notice over the menu
+        world.audio().setBackend(&speakers);
+        game::prepare(world);
+        world.loadSceneNow(0);
+        world.step(kDt);
+    }
+    ~StartedGame() { world.audio().setBackend(nullptr); }
+    std::string picture() { return world.findAny("SoundBtn")->getComponent<engine::Image>()->sprite(); }
+};
+
+TEST(SoundButton, OffSilencesTheMusicOverPausesAndSurvivesARestart) {
+    const auto store = std::filesystem::temp_directory_path() /
+                       ("saladbar-sound-" + std::to_string(::getpid()) + ".prefs");
+    std::filesystem::remove(store);
+    {
+        StartedGame first(store);
+        EXPECT_EQ(first.speakers.volume, 1.0f);
+        EXPECT_EQ(first.picture(), SoundSwitch::onPicture);
+        ASSERT_TRUE(enginetest::tapNamed(first.world, "SoundBtn", kDt));
+        EXPECT_EQ(first.speakers.volume, 0.0f);
+        EXPECT_EQ(first.picture(), SoundSwitch::offPicture);
+        // A shift paused and resumed sets the master volume: the player's switch still holds.
+        first.world.audio().setMasterVolume(0.0f);
+        first.world.audio().setMasterVolume(1.0f);
+        EXPECT_EQ(first.speakers.volume, 0.0f);
+    }
+    {
+        StartedGame next(store);
+        EXPECT_GE(next.speakers.loops, 1) << "the music starts, unheard";
+        EXPECT_EQ(next.speakers.volume, 0.0f);
+        EXPECT_EQ(next.picture(), SoundSwitch::offPicture);
+        ASSERT_TRUE(enginetest::tapNamed(next.world, "SoundBtn", kDt));
+        EXPECT_EQ(next.speakers.volume, 1.0f);
+        EXPECT_EQ(next.world.prefs().getInt(SoundSwitch::key, -1), 0);
+    }
+    std::filesystem::remove(store);
+}
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "desktop/Atlas.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -342,15 +340,15 @@ int pixelsFor(float units, float scale) {
 
 }  // namespace
 
-Atlas::Atlas(FontSet& fonts, float pixelsPerUnit, int maxSidePixels, int pageSize)
+Atlas::Atlas(FontSet& fonts, float pixelsPerUnit, int maxSidePixels, int pageWidth, int pageHeight)
     : fonts_(fonts),
       pixelsPerUnit_(pixelsPerUnit),
-      maxSide_(std::clamp(maxSidePixels, 1, std::max(pageSize, kMinPage) - 2 * kPadding)),
-      pageSize_(std::max(pageSize, kMinPage)) {}
+      maxSide_(std::clamp(maxSidePixels, 1, std::max(std::min(pageWidth, pageHeight), kMinPage) - 2 * kPadding)),
+      pageWidth_(std::max(pageWidth, kMinPage)),
+      pageHeight_(std::max(pageHeight, kMinPage)) {}
 
-Atlas::~Atlas() {
-    unload();
-}
+// Out of line: the glyph cache holds a type only this file knows.
+Atlas::~Atlas() = default;
 
 float Atlas::scaleFor(const engine::SpriteDef& def, float pixelsPerUnit) const {
     const float longest = std::max(def.size.x, def.size.y);
@@ -359,7 +357,6 @@ float Atlas::scaleFor(const engine::SpriteDef& def, float pixelsPerUnit) const {
 }
 
 void Atlas::bake(const engine::Resources& resources) {
-    unload();
     pages_.clear();
     entries_.clear();
 
@@ -378,17 +375,17 @@ void Atlas::bake(const engine::Resources& resources) {
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rects[a].h > rects[b].h; });
     std::vector<int> pageOf(paths.size());
-    std::vector<int> pageHeights;
+    std::vector<SDL_Point> pageSizes;  // as wide and as tall as the pictures on the page reach
     int x = kPadding, y = kPadding, shelf = 0;
     for (size_t i : order) {
         SDL_Rect& r = rects[i];
-        if (x + r.w + kPadding > pageSize_) {
+        if (x + r.w + kPadding > pageWidth_) {
             x = kPadding;
             y += shelf + kPadding;
             shelf = 0;
         }
-        if (pageHeights.empty() || y + r.h + kPadding > pageSize_) {
-            pageHeights.push_back(0);
+        if (pageSizes.empty() || y + r.h + kPadding > pageHeight_) {
+            pageSizes.push_back({0, 0});
             x = y = kPadding;
             shelf = 0;
         }
@@ -396,11 +393,12 @@ void Atlas::bake(const engine::Resources& resources) {
         r.y = y;
         x += r.w + kPadding;
         shelf = std::max(shelf, r.h);
-        pageOf[i] = static_cast<int>(pageHeights.size()) - 1;
-        pageHeights.back() = std::max(pageHeights.back(), y + r.h + kPadding);
+        pageOf[i] = static_cast<int>(pageSizes.size()) - 1;
+        pageSizes.back().x = std::max(pageSizes.back().x, x);
+        pageSizes.back().y = std::max(pageSizes.back().y, y + r.h + kPadding);
     }
 
-    for (int height : pageHeights) pages_.emplace_back(newSurface(pageSize_, height));
+    for (const SDL_Point size : pageSizes) pages_.emplace_back(newSurface(size.x, size.y));
     for (size_t i = 0; i < paths.size(); ++i) {
         SDL_Surface* page = pages_[pageOf[i]].get();
         if (!page) continue;
@@ -515,44 +513,9 @@ const Mips& Atlas::emoji(const std::string& glyphs) {
     return *glyphs_.emplace(glyphs, std::make_unique<Mips>(mipsOf(std::move(base)))).first->second;
 }
 
-bool Atlas::upload(SDL_Renderer* renderer) {
-    unload();
-    for (const auto& page : pages_) {
-        SDL_Texture* texture = page ? SDL_CreateTextureFromSurface(renderer, page.get()) : nullptr;
-        if (!texture) {
-            unload();
-            return false;
-        }
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        textures_.push_back(texture);
-    }
-    return true;
-}
-
-void Atlas::unload() {
-    for (SDL_Texture* texture : textures_) SDL_DestroyTexture(texture);
-    textures_.clear();
-}
-
 const AtlasEntry* Atlas::find(std::string_view path) const {
     auto it = entries_.find(path);
     return it == entries_.end() ? nullptr : &it->second;
-}
-
-SDL_Texture* Atlas::texture(int page) const {
-    return page >= 0 && page < static_cast<int>(textures_.size()) ? textures_[page] : nullptr;
-}
-
-bool Atlas::savePng(const std::string& file) const {
-    const std::string stem =
-        file.size() > 4 && file.ends_with(".png") ? file.substr(0, file.size() - 4) : file;
-    bool ok = !pages_.empty();
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        const std::string name = i == 0 ? file : stem + "-" + std::to_string(i) + ".png";
-        ok = pages_[i] && IMG_SavePNG(pages_[i].get(), name.c_str()) == 0 && ok;
-    }
-    return ok;
 }
 
 }  // namespace desktop

@@ -1,16 +1,17 @@
 #include "desktop/DesktopRuntime.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 
-#include "desktop/Atlas.h"
+#include "desktop/AssetPack.h"
 #include "desktop/FontSet.h"
+#include "desktop/PngFile.h"
 #include "desktop/Renderer.h"
 #include "desktop/SdlAudio.h"
 #include "platform/World.h"
@@ -134,26 +135,45 @@ bool displayAvailable() {
 
 namespace {
 
-/// The atlas the renderer draws from, uploaded to it; a failed upload is logged and pictures draw
-/// as placeholders.
-void prepareAtlas(Atlas& atlas, engine::World& world, SDL_Renderer* sdlRenderer) {
-    atlas.bake(world.resources());
-    if (!atlas.upload(sdlRenderer)) world.log().warn(std::string("atlas: cannot upload: ") + SDL_GetError());
+/// Whether the machine has a graphics device for OpenGL. Without one, Mesa's software rasteriser
+/// would stand in: it maps some 60 MB of code and draws this game no faster than SDL's own software
+/// renderer, the one screenshots are drawn with.
+bool graphicsDevicePresent() {
+#ifdef __linux__
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
 }
+
+/// Unloads the pages of `assets` before the renderer that holds their textures goes.
+class PagesOfRenderer {
+public:
+    explicit PagesOfRenderer(AssetPack& assets) : assets_(assets) {}
+    ~PagesOfRenderer() { assets_.unloadPages(); }
+    PagesOfRenderer(const PagesOfRenderer&) = delete;
+    PagesOfRenderer& operator=(const PagesOfRenderer&) = delete;
+
+private:
+    AssetPack& assets_;
+};
 
 /// The frame loop until the window closes or the game quits. Everything that holds textures or
 /// the audio device lives here, so it is released before the renderer that owns the textures.
 void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
-                  SDL_Renderer* sdlRenderer) {
+                  SDL_Renderer* sdlRenderer, AssetPack& assets) {
     const auto log = [&world](const std::string& line) { world.log().warn(line); };
-    FontSet fonts({}, log);
-    Atlas atlas(fonts);
-    prepareAtlas(atlas, world, sdlRenderer);
-    Renderer renderer(sdlRenderer, atlas, fonts);
-    SdlAudio audio(world.resources(), log);
+    const PagesOfRenderer pages(assets);
+    const auto fonts = FontSet::fromFiles(assets.fonts(), log);
+    Renderer renderer(sdlRenderer, assets, *fonts, log);
+    SdlAudio audio(assets, log);
     world.audio().setBackend(&audio);
     world.system().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     PointerFeed feed;
     Recorder recorder(options.recordFile, options.recordHeader, options.recordPrefs);
     bool running = true, paused = false, fullscreen = options.fullscreen;
@@ -258,6 +278,12 @@ void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window
         SDL_ShowCursor(world.input().cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
         renderer.draw(world, screen);
         SDL_RenderPresent(sdlRenderer);
+        if (!vsync) {
+            // Without vertical sync nothing paces the loop: wait out the rest of a step.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            if (spent < kStep) SDL_Delay(static_cast<Uint32>((kStep - spent) * 1000.0));
+        }
     }
     recorder.finish();
     world.audio().setBackend(nullptr);
@@ -265,7 +291,7 @@ void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window
 
 }  // namespace
 
-int runWindow(engine::World& world, const WindowOptions& options) {
+int runWindow(engine::World& world, const WindowOptions& options, AssetPack& assets) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch is one press, not a touch and a click
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     const auto fail = [] {
@@ -280,20 +306,26 @@ int runWindow(engine::World& world, const WindowOptions& options) {
     SDL_Window* window = SDL_CreateWindow("saladbar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, flags);
     if (!window) return fail();
-    SDL_Renderer* sdlRenderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* sdlRenderer = graphicsDevicePresent()
+                                    ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+                                    : nullptr;
+    if (!sdlRenderer) {
+        // Straight to the window's pixels, not through a texture of an OpenGL context.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!sdlRenderer) {
         SDL_DestroyWindow(window);
         return fail();
     }
-    playInWindow(world, options, window, sdlRenderer);
+    playInWindow(world, options, window, sdlRenderer, assets);
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);
     return 0;
 }
 
-bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, std::string& error) {
+bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, AssetPack& assets,
+                    std::string& error) {
     const int w = std::max(16, static_cast<int>(size.x));
     const int h = std::max(16, static_cast<int>(size.y));
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -311,17 +343,19 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
     bool ok = false;
     {
         // Released before the renderer that owns their textures.
-        FontSet fonts({}, log);
-        Atlas atlas(fonts);
-        prepareAtlas(atlas, world, sdlRenderer);
-        Renderer renderer(sdlRenderer, atlas, fonts);
+        const PagesOfRenderer pages(assets);
+        const auto fonts = FontSet::fromFiles(assets.fonts(), log);
+        Renderer renderer(sdlRenderer, assets, *fonts, log);
         const engine::Vec2 before = world.system().screenSize();
         world.system().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
         renderer.draw(world, {static_cast<float>(w), static_cast<float>(h)});
         SDL_RenderPresent(sdlRenderer);
         world.system().setScreenSize(before);
-        ok = IMG_SavePNG(surface, file.c_str()) == 0;
-        if (!ok) error = "cannot write " + file + ": " + SDL_GetError();
+        // Blending leaves the alpha a hair under full: what a player sees is opaque, and so is the file.
+        auto* pixels = static_cast<unsigned char*>(surface->pixels);
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x) pixels[y * surface->pitch + x * 4 + 3] = 255;  // RGBA32: alpha last
+        ok = writePng(*surface, file, error);
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_FreeSurface(surface);

@@ -1,11 +1,14 @@
 // Renderer: draws what the world holds (sprites in sorting order, then UI in tree order, then
-// particle bursts) through one SDL_Renderer, letterboxed at the main camera's aspect ratio.
+// particle bursts) through one SDL_Renderer, at the main camera's aspect ratio,
+// with the scene's background bands carried on into the margins that aspect leaves.
 #pragma once
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -16,12 +19,16 @@ class World;
 
 namespace desktop {
 
-class Atlas;
+class AssetPack;
 class FontSet;
 
 class Renderer {
 public:
-    Renderer(SDL_Renderer* renderer, Atlas& atlas, FontSet& fonts);
+    using LogFn = std::function<void(const std::string&)>;
+
+    /// Draws pictures from the pages of `assets`, loading each for `renderer` when a frame first
+    /// draws from it; `log` (stderr when empty) hears of a page that does not load.
+    Renderer(SDL_Renderer* renderer, AssetPack& assets, FontSet& fonts, LogFn log = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -32,7 +39,12 @@ public:
 private:
     /// Forgets label textures unused for a while, so labels that keep changing do not pile up.
     void trimTextCache();
+    /// Loads the pages the pictures of this frame lie on, those not loaded yet, in one go.
+    void loadPagesFor(const engine::World& world);
     struct Frame;
+    void drawObject(const Frame& f, const engine::Object& o);
+    /// A background band that reaches the camera's edges goes on into the margins beyond them.
+    void continueIntoMargins(const Frame& f, const std::string& path, SDL_FRect dst, engine::Color color);
     void drawSprite(const Frame& f, const engine::Object& o);
     void drawImage(const Frame& f, const engine::Object& o);
     void drawText(const Frame& f, const engine::Object& o);
@@ -42,8 +54,10 @@ private:
     SDL_Texture* glyphTexture(const std::string& glyph, int& w, int& h);
 
     SDL_Renderer* renderer_;
-    Atlas& atlas_;
+    AssetPack& assets_;
     FontSet& fonts_;
+    LogFn log_;
+    std::vector<int> wanted_;  ///< pages this frame draws from and that are not loaded yet
     struct Cached {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;

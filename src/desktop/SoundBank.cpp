@@ -9,7 +9,9 @@
 #include <cmath>
 #include <iostream>
 #include <mutex>
+#include <numeric>
 #include <numbers>
+#include <string_view>
 
 namespace desktop {
 
@@ -237,6 +239,81 @@ Samples whoosh(float pitch, size_t n, int variant) {
     return s;
 }
 
+// The counter's little voices ("uh-oh", "yum", a worried wobble, a grumble, a sad tune): one
+// sung, mellow voice for them all, so they sound like one family. Notes slide into each other as
+// a voice does; a slow vibrato keeps them from sounding like a machine.
+struct Sung {
+    float semis;  // above the base pitch
+    float beats;
+};
+
+const std::vector<std::vector<Sung>>& motifs() {
+    static const std::vector<std::vector<Sung>> list{
+        {{0, 1}, {-4, 1.6f}},                            // oops: a falling third, "uh-oh"
+        {{0, 0.8f}, {5, 0.6f}, {9, 1.4f}},               // yum: rising, pleased
+        {{0, 0.5f}, {-1, 0.5f}, {0, 0.5f}, {-1, 1.2f}},  // worried: a wobble
+        {{0, 0.8f}, {-2, 0.6f}, {-5, 1.6f}},             // grumble: low and falling
+        {{7, 1}, {5, 1}, {3, 1}, {2, 1}, {0, 3}},        // sad tune: a gentle minor fall
+    };
+    return list;
+}
+
+Samples motif(float pitch, size_t n, int variant) {
+    const std::vector<Sung>& tune = motifs()[static_cast<size_t>(variant) % motifs().size()];
+    const float beat = (n / kRate) / std::accumulate(tune.begin(), tune.end(), 0.0f,
+                                                     [](float sum, const Sung& note) { return sum + note.beats; });
+    const float glide = 1.0f - std::exp(-1.0f / (0.03f * kRate));
+    Samples s(n);
+    Phase phase, wobble;
+    float freq = semitones(pitch, tune.front().semis);
+    float at = 0.0f;
+    for (size_t k = 0; k < tune.size(); ++k) {
+        const bool last = k + 1 == tune.size();
+        const size_t start = sampleAt(at * beat);
+        at += tune[k].beats;
+        const size_t end = last ? n : std::min(n, sampleAt(at * beat));
+        const float target = semitones(pitch, tune[k].semis);
+        const float length = static_cast<float>(end - start) / kRate;
+        for (size_t i = start; i < end; ++i) {
+            const float t = static_cast<float>(i - start) / kRate;
+            freq += (target - freq) * glide;
+            // Each note swells in; between notes the voice dips a little, the last one fades away.
+            float env = std::min(1.0f, t / 0.02f);
+            env *= last ? std::exp(-1.5f * t / std::max(0.05f, length)) : 0.8f + 0.2f * std::exp(-8.0f * t);
+            if (!last) env *= 0.7f + 0.3f * std::min(1.0f, (length - t) / 0.03f);
+            const float sung = freq * (1.0f + 0.012f * sine(wobble.advance(5.5f)));
+            s[i] = env * wave(kMellow, phase.advance(sung), sung);
+        }
+    }
+    softEnds(s, 0.01f, 0.06f);
+    return s;
+}
+
+// Three quick bites: a soft thump under a crunch of band-passed noise, each smaller than the last.
+Samples munch(float pitch, size_t n, int variant) {
+    constexpr int kBites = 3;
+    Samples s(n);
+    Noise noise(variant);
+    const size_t every = n / kBites;
+    const float f = 2.0f * std::sin(kTwoPi * 0.5f * std::min(pitch, 6000.0f) / kRate);
+    for (int b = 0; b < kBites; ++b) {
+        float lp = 0.0f, bp = 0.0f;
+        Phase thump;
+        const float size = 1.0f - 0.2f * static_cast<float>(b);
+        for (size_t i = 0; i < every * 3 / 4; ++i) {
+            const size_t at = static_cast<size_t>(b) * every + i;
+            if (at >= n) break;
+            const float t = i / kRate;
+            const float hp = noise.next() - lp - 0.8f * bp;
+            bp += f * hp;
+            lp += f * bp;
+            s[at] = size * (std::exp(-t / 0.03f) * bp + 0.6f * std::exp(-t / 0.02f) * sine(thump.advance(pitch * 0.12f)));
+        }
+    }
+    softEnds(s, 0.003f, 0.02f);
+    return s;
+}
+
 struct Step {
     std::vector<int> notes;  // semitones above the base pitch, played together
     float beats;
@@ -436,36 +513,12 @@ void putLe(std::vector<Uint8>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<Uint8>(value >> (8 * i)));
 }
 
-/// A WAV file in memory: SDL_mixer converts it to whatever format the device opened with.
-std::vector<Uint8> wavFile(const std::vector<int16_t>& samples) {
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<Uint8> out;
-    out.reserve(44 + dataBytes);
-    for (char c : std::string_view("RIFF")) out.push_back(static_cast<Uint8>(c));
-    putLe(out, 36 + dataBytes, 4);
-    for (char c : std::string_view("WAVEfmt ")) out.push_back(static_cast<Uint8>(c));
-    putLe(out, 16, 4);
-    putLe(out, 1, 2);  // PCM
-    putLe(out, 1, 2);  // mono
-    putLe(out, SoundBank::kSampleRate, 4);
-    putLe(out, SoundBank::kSampleRate * 2, 4);
-    putLe(out, 2, 2);
-    putLe(out, 16, 2);
-    for (char c : std::string_view("data")) out.push_back(static_cast<Uint8>(c));
-    putLe(out, dataBytes, 4);
-    for (int16_t v : samples) putLe(out, static_cast<uint16_t>(v), 2);
-    return out;
-}
-
 }  // namespace
 
 SoundBank::SoundBank(LogFn log) : log_(std::move(log)) {
     if (!log_) log_ = [](const std::string& line) { std::cerr << line << '\n'; };
 }
 
-SoundBank::~SoundBank() {
-    unload();
-}
 
 std::vector<float> SoundBank::speak(const engine::SoundDef& def) const {
     std::lock_guard lock(speechMutex);
@@ -519,6 +572,10 @@ std::vector<int16_t> SoundBank::synthesize(const engine::SoundDef& def) const {
             return toPcm(fanfare(pitch, n, variant), peakFor(def.kind));
         case Kind::Music:
             return toPcm(music(pitch, n, variant), peakFor(def.kind));
+        case Kind::Motif:
+            return toPcm(motif(pitch, n, variant), peakFor(def.kind));
+        case Kind::Munch:
+            return toPcm(munch(pitch, n, variant), peakFor(def.kind));
         case Kind::Speech: {
             Samples s = def.text.empty() ? Samples{} : speak(def);
             if (!s.empty()) return toPcm(s, peakFor(def.kind));
@@ -534,36 +591,25 @@ std::vector<int16_t> SoundBank::synthesize(const engine::SoundDef& def) const {
     return {};
 }
 
-bool SoundBank::load(const engine::Resources& resources) {
-    unload();
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
-        log_("sound: the mixer is not open, so no sounds are loaded (call Mix_OpenAudio first)");
-        return false;
-    }
-    bool all = true;
-    for (const auto& name : resources.soundNames()) {
-        const std::vector<Uint8> wav = wavFile(synthesize(resources.sound(name)));
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (!chunk) {
-            log_("sound: the mixer refused \"" + name + "\": " + Mix_GetError());
-            all = false;
-            continue;
-        }
-        chunks_.emplace(name, chunk);
-    }
-    return all;
-}
-
-void SoundBank::unload() {
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    chunks_.clear();
-}
-
-Mix_Chunk* SoundBank::find(std::string_view name) const {
-    auto it = chunks_.find(name);
-    return it == chunks_.end() ? nullptr : it->second;
+// SDL_mixer converts a WAV to whatever format the device opened with.
+std::vector<Uint8> SoundBank::wavFile(const std::vector<int16_t>& samples) {
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::vector<Uint8> out;
+    out.reserve(44 + dataBytes);
+    for (char c : std::string_view("RIFF")) out.push_back(static_cast<Uint8>(c));
+    putLe(out, 36 + dataBytes, 4);
+    for (char c : std::string_view("WAVEfmt ")) out.push_back(static_cast<Uint8>(c));
+    putLe(out, 16, 4);
+    putLe(out, 1, 2);  // PCM
+    putLe(out, 1, 2);  // mono
+    putLe(out, kSampleRate, 4);
+    putLe(out, kSampleRate * 2, 4);
+    putLe(out, 2, 2);
+    putLe(out, 16, 2);
+    for (char c : std::string_view("data")) out.push_back(static_cast<Uint8>(c));
+    putLe(out, dataBytes, 4);
+    for (int16_t v : samples) putLe(out, static_cast<uint16_t>(v), 2);
+    return out;
 }
 
 }  // namespace desktop

@@ -1,5 +1,6 @@
 #include "frontend/BgSoundController.h"
 
+#include "frontend/SoundSwitch.h"
 #include "platform/World.h"
 
 void BgSoundController::awake() {
@@ -9,4 +10,5 @@ void BgSoundController::awake() {
     }
     instance = &object();
     world().dontDestroyOnLoad(object());
+    SoundSwitch::apply(world());  // the sound the player left off stays off from the first note
 }

@@ -61,9 +61,13 @@ void SelectionS::SelectLevel(int LevelNumber) {
     recordChoice(world(), LevelNumber);
 }
 
+void SelectionS::Back() {
+    if (LevelBackStop) world().loadScene(0);
+}
+
 void SelectionS::update() {
     world().system().setOrientation(engine::Orientation::LandscapeLeft);
-    if (world().input().backKeyDown() && LevelBackStop) world().loadScene(0);
+    if (world().input().backKeyDown()) Back();
     if (!isOk) return;
 
     engine::Object* barObject = world().find("Bar");

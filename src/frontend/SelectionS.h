@@ -25,6 +25,8 @@ public:
     void update() override;
 
     void SelectLevel(int LevelNumber);
+    /// The on-screen back button: what the back key does here, back to the main menu.
+    void Back();
     int addfunction();
     engine::Sequence Incr();
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kitchen/BlinkEffect.h"
+#include "kitchen/CounterSounds.h"
 #include "platform/Collider2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
@@ -66,6 +67,7 @@ void BarFilling::lowPatience(engine::Object& customer) {
 }
 
 void BarFilling::leaveAngry(engine::Object& customer) {
+    counterSounds::play(world(), counterSounds::grumble);
     ++GamePlay::CustomerMiss;
     hide(&object());
     hide(object().child(0));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kitchen/CounterSounds.h"
 #include "platform/Collider2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
@@ -60,6 +61,7 @@ void DragCandys::onPointerUp() {
 void DragCandys::feed(engine::Object& customer) {
     // Used up: nothing can pick the candy again, and it stays hidden where it was eaten. The
     // drag step goes on, so one candy held between two customers feeds both.
+    counterSounds::play(world(), counterSounds::munch);
     object().removeComponent(*this);
     object().removeComponent<engine::Collider2D>();
     paint(&object(), engine::colors::clear);

@@ -1,5 +1,7 @@
 #include "kitchen/OrderBtn.h"
 
+#include "kitchen/CounterSounds.h"
+
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -39,13 +41,19 @@ void OrderBtn::GenerateItemBtn(std::string GenerateNumber) {
     auto* button = object().getComponent<engine::Button>();
 
     // Every press lands in the order list, even one the full ticket cannot show.
+    const std::string tap = counterSounds::tapClip(GenerateNumber);
     gp->OrderNumber.push_back(std::move(GenerateNumber));
-    if (GamePlay::ButtonCounter > kTicketSlots - 1) return;
+    if (GamePlay::ButtonCounter > kTicketSlots - 1) {
+        counterSounds::play(world(), counterSounds::bump);
+        return;
+    }
 
     if (OrderNumberDecrease == 0) {
+        counterSounds::play(world(), counterSounds::bump);
         setStock(0);
         if (button) button->setInteractable(false);
     } else {
+        counterSounds::play(world(), counterSounds::tap, tap);
         setStock(OrderNumberDecrease - 1);
         ++GamePlay::ButtonCounter;
         gp->OrderItemList.emplace_back(world().find("OrderIterm" + std::to_string(GamePlay::ButtonCounter)));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kitchen/BarFilling.h"
+#include "kitchen/CounterSounds.h"
 #include "kitchen/DishesMove.h"
 #include "platform/Collider2D.h"
 #include "platform/Rigidbody2D.h"
@@ -61,6 +62,7 @@ void SaladCollision::onTriggerEnter(engine::Object& other) {
     auto* patience = bubble ? bubble->getComponent<BarFilling>() : nullptr;
     if (!patience) return;
 
+    counterSounds::play(world(), counterSounds::yum);
     engine::Object& dish = object();
     dish.removeComponent<DishesMove>();
     other.removeComponent<engine::Collider2D>();
@@ -88,6 +90,7 @@ void SaladCollision::createCoin() {
     const float x = dish.parent() ? dish.parent()->position().x : dish.position().x;
     engine::Object& coin = world().instantiate(*gamePlay->GenerateCoins, {x - 0.5f, 0.11f, 0.0f});
     temp_Coins = coin;
+    counterSounds::play(world(), counterSounds::ping);
     if (auto* sprite = coin.getComponent<engine::SpriteRenderer>()) sprite->setSortingOrder(22);
     coin.setParent(&dish, true);
 }

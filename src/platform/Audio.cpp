@@ -6,12 +6,21 @@ namespace engine {
 
 void Audio::setBackend(AudioBackend* backend) {
     backend_ = backend;
-    if (backend_) backend_->setMasterVolume(master_);
+    sendVolume();
 }
 
 void Audio::setMasterVolume(float volume) {
     master_ = volume;
-    if (backend_) backend_->setMasterVolume(volume);
+    sendVolume();
+}
+
+void Audio::setMuted(bool on) {
+    muted_ = on;
+    sendVolume();
+}
+
+void Audio::sendVolume() {
+    if (backend_) backend_->setMasterVolume(muted_ ? 0.0f : master_);
 }
 
 void Audio::play(const std::string& who, const std::string& clip, float volume, bool loop, const void* voice) {

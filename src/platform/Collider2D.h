@@ -10,6 +10,7 @@ namespace engine {
 
 class Collider2D : public Component {
 public:
+    using SelfType = Collider2D;
     bool isTrigger() const { return trigger_; }
     void setTrigger(bool on) { trigger_ = on; }
     Vec2 offset() const { return offset_; }
@@ -20,6 +21,9 @@ public:
     bool overlapPoint(Vec2 world) const;
 
     void onDestroy() override;
+    bool isA(ComponentType type) const override {
+        return type == componentType<Collider2D>() || Component::isA(type);
+    }
 
     /// Physics bookkeeping: bumped whenever the shape changes.
     unsigned revision() const { return revision_; }

@@ -31,6 +31,7 @@ SequenceId Component::startSequence(Sequence sequence) {
         if (handle) handle.destroy();
         return 0;
     }
+    becomeTimed();
     const SequenceId id = nextSequence_++;
     sequences_.push_back({id, handle, 0.0, world().time().frameCount});
     resume(sequences_.back());
@@ -106,11 +107,19 @@ void Component::runSequences(double now, std::uint64_t frame) {
     sweepSequences();
 }
 
+void Component::becomeTimed() {
+    if (timed_) return;
+    timed_ = true;
+    world().treeChanged();
+}
+
 void Component::invoke(std::function<void()> call, float delay) {
+    becomeTimed();
     invokes_.push_back({std::move(call), world().time().time + delay, -1.0, world().time().frameCount});
 }
 
 void Component::invokeRepeating(std::function<void()> call, float delay, float period) {
+    becomeTimed();
     invokes_.push_back({std::move(call), world().time().time + delay, period, world().time().frameCount});
 }
 
@@ -143,6 +152,7 @@ void Component::destroyNow() {
 void Component::markDestroyed() {
     if (!*life_) return;
     *life_ = false;
+    if (object_) world().componentDied();
     for (auto& r : sequences_) r.stopped = true;
     invokes_.clear();
     sweepSequences();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Ref.h"
@@ -19,8 +20,20 @@ class World;
 /// Identifies one running sequence of a component, for stopSequence().
 using SequenceId = std::uint64_t;
 
+/// Names a component class for getComponent<T>() without dynamic_cast: the address of a tag
+/// that exists once per class.
+using ComponentType = const void*;
+template <class T>
+inline constexpr char kComponentTypeTag = 0;
+template <class T>
+constexpr ComponentType componentType() {
+    return &kComponentTypeTag<T>;
+}
+
 class Component {
 public:
+    /// The class getComponent<T>() compares against; every class it looks up names itself here.
+    using SelfType = Component;
     virtual ~Component();
 
     Object& object() const { return *object_; }
@@ -49,6 +62,13 @@ public:
 
     /// A fresh copy for a template's clone: settings are copied, running sequences are not.
     virtual std::unique_ptr<Component> clone() const = 0;
+
+    /// Whether this component is a `type` (its own class or one it derives from). A class that
+    /// derives from Component other than through Behaviour answers for itself too.
+    virtual bool isA(ComponentType type) const { return type == componentType<Component>(); }
+    /// Whether the frame has anything to call: start, onEnable, update or fixedUpdate is its own.
+    /// Components without them cost the frame nothing.
+    virtual bool takesFrames() const { return true; }
 
     // Timed sequences. The coroutine runs at once up to its first wait.
     SequenceId startSequence(Sequence sequence);
@@ -93,6 +113,8 @@ private:
     void markDestroyed();
     /// onDestroy, then dead; once only, even if onDestroy destroys this component again.
     void destroyNow();
+    /// The first sequence or delayed call puts the component on the frame's timed list.
+    void becomeTimed();
 
     Object* object_ = nullptr;
     LifeToken life_ = std::make_shared<bool>(true);
@@ -100,18 +122,32 @@ private:
     bool started_ = false;
     bool awoken_ = false;
     bool destroying_ = false;
+    bool timed_ = false;  ///< has started a sequence or a delayed call: the frame's timed step visits it
+    unsigned kinds_ = 0;  ///< what the world keeps it listed for (World::Kind), set when adopted
     std::vector<Running> sequences_;
     std::vector<Delayed> invokes_;
     SequenceId nextSequence_ = 1;
     int runningDepth_ = 0;
 };
 
-/// Base for concrete components: provides clone() through the copy constructor.
+/// Base for concrete components: provides clone() through the copy constructor, the class's
+/// type for getComponent<T>(), and whether it has frame hooks of its own.
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
 public:
+    using SelfType = Derived;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    bool isA(ComponentType type) const override {
+        return type == componentType<Derived>() || Base::isA(type);
+    }
+    bool takesFrames() const override {
+        // A hook the class did not declare is still Component's own: its pointer type says so.
+        using Hook = void (Component::*)();
+        return !std::is_same_v<decltype(&Derived::start), Hook> || !std::is_same_v<decltype(&Derived::onEnable), Hook> ||
+               !std::is_same_v<decltype(&Derived::update), Hook> ||
+               !std::is_same_v<decltype(&Derived::fixedUpdate), Hook>;
     }
 };
 

@@ -10,6 +10,8 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
 
 Object::~Object() = default;
 
+void Object::setName(std::string name) { world_->rename(*this, std::move(name)); }
+
 bool Object::activeInHierarchy() const {
     for (const Object* o = this; o; o = o->parent_)
         if (!o->active_) return false;
@@ -39,6 +41,7 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
     const Vec3 world = position();
     const Vec3 worldScale = lossyScale();
     detachFromParent();
+    world_->treeChanged();
     parent_ = parent;
     if (template_ && !parent) {
         // a template root stays out of the scene list
@@ -79,7 +82,9 @@ Vec3 Object::lossyScale() const {
 void Object::adopt(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    c.kinds_ = World::kindsOf(c);
     components_.push_back(std::move(component));
+    world_->treeChanged();
     // Components added to a live object awake at once; a scene being built, or a template,
     // awakes them all together later.
     if (!template_ && world_->awakeNow_) {

@@ -27,7 +27,7 @@ public:
     const LifeToken& lifeToken() const { return life_; }
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -66,17 +66,19 @@ public:
     /// The first live component of type T (or derived from it), or nullptr.
     template <class T>
     T* getComponent() const {
+        static_assert(std::is_same_v<typename T::SelfType, T>,
+                      "a class derived from a component other than through Behaviour needs its own isA");
         for (const auto& c : components_)
-            if (c->alive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->alive() && c->isA(componentType<T>())) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
+        static_assert(std::is_same_v<typename T::SelfType, T>,
+                      "a class derived from a component other than through Behaviour needs its own isA");
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (c->alive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (c->alive() && c->isA(componentType<T>())) out.push_back(static_cast<T*>(c.get()));
         return out;
     }
     /// Removes a component at once: it gets no further calls, its sequences end.
@@ -108,6 +110,8 @@ private:
     bool pendingDestroy_ = false;
     bool dying_ = false;  ///< its onDestroy calls are running
     std::uint64_t serial_ = 0;
+    mutable std::uint32_t treeIndex_ = 0;  ///< place in the world's last tree walk
+    mutable std::uint64_t treeWalk_ = 0;   ///< which walk that was
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 localPosition_{};

@@ -37,7 +37,7 @@ struct SpriteDef {
 };
 
 struct SoundDef {
-    enum class Kind { Tone, Chime, Buzz, Click, Coin, Pop, Speech, Music, Fanfare, Whoosh };
+    enum class Kind { Tone, Chime, Buzz, Click, Coin, Pop, Speech, Music, Fanfare, Whoosh, Motif, Munch };
     Kind kind = Kind::Tone;
     std::string text;        ///< Speech: what is said
     float pitch = 440.0f;    ///< base frequency in Hz

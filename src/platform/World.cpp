@@ -4,8 +4,10 @@
 
 #include "platform/Button.h"
 #include "platform/Camera.h"
+#include "platform/Collider2D.h"
 #include "platform/Image.h"
 #include "platform/ParticleSystem.h"
+#include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 
@@ -82,7 +84,71 @@ void World::awakeTree(Object& root) {
 
 // --- Objects --------------------------------------------------------------------------------
 
-void World::register_(Object& object) { object.serial_ = nextSerial_++; }
+void World::register_(Object& object) {
+    object.serial_ = nextSerial_++;
+    indexName(object);
+    treeChanged();
+}
+
+unsigned World::kindsOf(const Component& c) {
+    unsigned kinds = c.takesFrames() ? kFrameHooks : 0u;
+    if (c.isA(componentType<Collider2D>()) || c.isA(componentType<Rigidbody2D>())) kinds |= kBody;
+    if (c.isA(componentType<SpriteRenderer>()) || c.isA(componentType<Image>()) || c.isA(componentType<Text>()) ||
+        c.isA(componentType<ParticleSystem>()))
+        kinds |= kDrawn;
+    return kinds;
+}
+
+const World::TreeOrder& World::treeOrder() const {
+    if (!treeDirty_) return treeOrder_;
+    treeDirty_ = false;
+    ++treeWalks_;
+    treeOrder_.behaviours.clear();
+    treeOrder_.timed.clear();
+    treeOrder_.bodies.clear();
+    treeOrder_.drawn.clear();
+    std::uint32_t index = 0;
+    for (Object* r : roots_)
+        if (!r->persistent_) walk(*r, index);
+    for (Object* r : roots_)
+        if (r->persistent_) walk(*r, index);
+    return treeOrder_;
+}
+
+void World::walk(Object& o, std::uint32_t& index) const {
+    if (!o.alive()) return;
+    o.treeWalk_ = treeWalks_;
+    o.treeIndex_ = index++;
+    unsigned kinds = 0;
+    for (const auto& c : o.components_) {
+        if (!c->alive()) continue;
+        if (c->kinds_ & kFrameHooks) treeOrder_.behaviours.push_back(c.get());
+        if (c->timed_) treeOrder_.timed.push_back(c.get());
+        kinds |= c->kinds_;
+    }
+    if (kinds & kBody) treeOrder_.bodies.push_back(&o);
+    if (kinds & kDrawn) treeOrder_.drawn.push_back(&o);
+    for (Object* child : o.children_) walk(*child, index);
+}
+
+void World::indexName(Object& object) { byName_[object.name_].push_back(&object); }
+
+void World::unindexName(Object& object) {
+    const auto it = byName_.find(object.name_);
+    if (it == byName_.end()) return;
+    std::erase(it->second, &object);
+    if (it->second.empty()) byName_.erase(it);
+}
+
+void World::rename(Object& object, std::string name) {
+    if (!object.alive()) {
+        object.name_ = std::move(name);
+        return;
+    }
+    unindexName(object);
+    object.name_ = std::move(name);
+    indexName(object);
+}
 
 Object& World::create(std::string name, Object* parent) {
     objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
@@ -108,7 +174,7 @@ Object& World::createTemplate(std::string name) {
 }
 
 namespace {
-Object& copyTree(World& world, const Object& from, Object* parent, bool isRoot) {
+Object& copyObject(World& world, const Object& from, Object* parent, bool isRoot) {
     Object& to = world.create(isRoot ? from.name() + "(Clone)" : from.name(), parent);
     to.setTag(from.tag());
     to.setActive(from.activeSelf());
@@ -116,23 +182,42 @@ Object& copyTree(World& world, const Object& from, Object* parent, bool isRoot) 
     to.setLocalScale(from.localScale());
     return to;
 }
+
+/// One object of a tree to copy, and which earlier part its copy goes under.
+struct CopyPart {
+    const Object* from;
+    std::size_t under;
+};
+constexpr std::size_t kNoPart = static_cast<std::size_t>(-1);
+
+/// The live objects of the tree below `from`, parents before children, children in order.
+void listCopyParts(const Object& from, std::size_t under, std::vector<CopyPart>& parts) {
+    parts.push_back({&from, under});
+    const std::size_t self = parts.size() - 1;
+    for (const Object* child : from.children())
+        if (child->alive()) listCopyParts(*child, self, parts);
+}
 }  // namespace
 
 Object& World::instantiate(const Object& original, Vec3 position, Object* parent) {
+    // Everything to copy is listed before anything is made: a copy placed inside its own original
+    // must not copy itself again.
+    std::vector<CopyPart> parts;
+    listCopyParts(original, kNoPart, parts);
     const bool wasAwake = awakeNow_;
     awakeNow_ = false;
-    std::function<Object&(const Object&, Object*, bool)> copy = [&](const Object& from, Object* under,
-                                                                     bool isRoot) -> Object& {
-        Object& to = copyTree(*this, from, under, isRoot);
+    std::vector<Object*> made;
+    for (const CopyPart& part : parts) {
+        const bool isRoot = part.under == kNoPart;
+        Object& to = copyObject(*this, *part.from, isRoot ? parent : made[part.under], isRoot);
         to.template_ = false;
-        for (const auto& c : from.components_)
+        for (const auto& c : part.from->components_)
             if (c->alive()) to.adopt(c->clone());
-        for (const Object* child : from.children_)
-            if (child->alive()) copy(*child, &to, false);
-        return to;
-    };
-    Object& root = copy(original, parent, true);
+        made.push_back(&to);
+    }
+    Object& root = *made.front();
     if (!parent && root.persistent_) root.persistent_ = false;
+    treeChanged();
     root.setPosition(position);
     awakeNow_ = wasAwake;
     if (awakeNow_) awakeTree(root);
@@ -161,6 +246,9 @@ void World::kill(Object& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->destroyNow();
     killChildren(object);
     *object.life_ = false;
+    unindexName(object);
+    treeChanged();
+    somethingDied_ = true;
     if (object.parent_ && object.parent_->alive()) {
         object.detachFromParent();
     } else if (!object.parent_) {
@@ -188,6 +276,7 @@ void World::dontDestroyOnLoad(Object& object) {
         for (Object* c : o.children_) mark(*c);
     };
     mark(*root);
+    treeChanged();
 }
 
 void World::visit(const std::function<void(Object&)>& fn) const {
@@ -204,21 +293,23 @@ void World::visit(const std::function<void(Object&)>& fn) const {
         if (r->persistent_) walk(*r);
 }
 
-Object* World::find(std::string_view name) const {
-    Object* found = nullptr;
-    visit([&](Object& o) {
-        if (!found && o.name() == name && o.activeInHierarchy()) found = &o;
-    });
-    return found;
-}
+Object* World::find(std::string_view name) const { return firstNamed(name, true); }
 
 Object* World::findAny(std::string_view name) const {
     if (Object* active = find(name)) return active;
-    Object* found = nullptr;
-    visit([&](Object& o) {
-        if (!found && o.name() == name) found = &o;
-    });
-    return found;
+    return firstNamed(name, false);
+}
+
+Object* World::firstNamed(std::string_view name, bool activeOnly) const {
+    const auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    treeOrder();  // the objects' places in the tree
+    Object* first = nullptr;
+    for (Object* o : it->second) {
+        if (o->treeWalk_ != treeWalks_ || (activeOnly && !o->activeInHierarchy())) continue;
+        if (!first || o->treeIndex_ < first->treeIndex_) first = o;
+    }
+    return first;
 }
 
 Object* World::findWithTag(std::string_view tag) const {
@@ -266,14 +357,15 @@ Vec3 World::pointerWorld(float depth) const { return screenToWorld(input_.pointe
 
 std::vector<Object*> World::drawList() const {
     std::vector<Object*> sprites, ui, particles, overlay;
-    visit([&](Object& o) {
-        if (!o.activeInHierarchy()) return;
+    for (Object* object : treeOrder().drawn) {
+        Object& o = *object;
+        if (!o.activeInHierarchy()) continue;
         if (auto* s = o.getComponent<SpriteRenderer>(); s && s->enabled())
             (s->sortingOrder() >= kOverlaySortingOrder ? overlay : sprites).push_back(&o);
         if (auto* i = o.getComponent<Image>(); i && i->enabled()) ui.push_back(&o);
         else if (auto* t = o.getComponent<Text>(); t && t->enabled()) ui.push_back(&o);
         if (auto* p = o.getComponent<ParticleSystem>(); p && p->enabled()) particles.push_back(&o);
-    });
+    }
     std::stable_sort(sprites.begin(), sprites.end(), [](Object* a, Object* b) {
         return a->getComponent<SpriteRenderer>()->sortingOrder() < b->getComponent<SpriteRenderer>()->sortingOrder();
     });
@@ -288,14 +380,15 @@ std::vector<Object*> World::drawList() const {
 
 Object* World::uiHit(Vec2 point) const {
     Object* top = nullptr;
-    visit([&](Object& o) {
-        if (!o.activeInHierarchy()) return;
+    for (Object* object : treeOrder().drawn) {
+        Object& o = *object;
+        if (!o.activeInHierarchy()) continue;
         if (auto* i = o.getComponent<Image>(); i && i->enabled() && i->raycastTarget() && i->bounds().contains(point))
             top = &o;
         else if (auto* t = o.getComponent<Text>();
                  t && t->enabled() && t->raycastTarget() && t->bounds().contains(point))
             top = &o;
-    });
+    }
     return top;
 }
 
@@ -337,21 +430,17 @@ void World::step(float dt) {
     endFrame();
 }
 
-std::vector<Component*> World::liveComponents() const {
-    std::vector<Component*> out;
-    visit([&](Object& o) {
-        for (auto& c : o.components_)
-            if (c->alive()) out.push_back(c.get());
-    });
-    return out;
-}
-
 void World::runFixedSteps() {
     fixedAccumulator_ += time_.deltaTime;
     // A small tolerance keeps 0.02 s steps from being lost to float rounding of the frame time.
-    while (fixedAccumulator_ + 1e-6 >= time_.fixedDeltaTime) {
+    for (int steps = 0; fixedAccumulator_ + 1e-6 >= time_.fixedDeltaTime; ++steps) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            // Far behind, or a frame time too big to count down: the game slows instead of stalling.
+            fixedAccumulator_ = 0.0;
+            break;
+        }
         fixedAccumulator_ -= time_.fixedDeltaTime;
-        const auto components = liveComponents();
+        const std::vector<Component*> components = treeOrder().behaviours;
         for (Component* c : components) {
             if (!c->isActiveAndEnabled()) continue;
             if (!c->started_) {
@@ -393,7 +482,7 @@ void World::runPointer() {
 }
 
 void World::runUpdates() {
-    const auto components = liveComponents();
+    const std::vector<Component*> components = treeOrder().behaviours;
     for (Component* c : components) {
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
@@ -404,7 +493,7 @@ void World::runUpdates() {
 }
 
 void World::runSequences() {
-    const auto components = liveComponents();
+    const std::vector<Component*> components = treeOrder().timed;
     for (Component* c : components) {
         if (!c->alive() || !c->object().activeInHierarchy()) continue;
         c->runSequences(time_.time, time_.frameCount);
@@ -433,11 +522,12 @@ void World::endFrame() {
         for (const auto& ref : pending)
             if (ref) kill(*ref);
     }
-    sweep();
+    if (somethingDied_) sweep();
     if (pendingScene_) loadSceneNow(*pendingScene_);
 }
 
 void World::sweep() {
+    somethingDied_ = false;
     for (auto& o : objects_) {
         if (!o->alive()) continue;
         for (auto& c : o->components_)

@@ -3,7 +3,7 @@
 //
 // One frame, in this order:
 //   1. platform events (advert SDK answers), input
-//   2. fixed steps (0.02 s of game time each, as many as the frame's game time covers):
+//   2. fixed steps (0.02 s of game time each, as many as the frame's game time covers, at most 50):
 //      fixedUpdate, physics, trigger callbacks
 //   3. pointer events: UI clicks, then pointer down / drag / up on objects
 //   4. start() for newly enabled components, then update()
@@ -12,6 +12,11 @@
 //   7. delayed destroys that fell due, end-of-frame destruction, a requested scene load
 // Objects and components destroyed during a frame stop receiving calls at once; their memory
 // is released at the end of the frame, so nothing the engine is iterating over ever dangles.
+//
+// Each stage runs over a flat list in tree order (the scene's objects depth first, persistent
+// ones last) holding only the components that stage calls; one walk of the tree rebuilds the
+// lists, and only after the tree or its components changed. Named look-ups go through an index of
+// names, ordered by the places the last walk gave the objects.
 #pragma once
 
 #include <cstdint>
@@ -146,6 +151,8 @@ public:
     Object* selectedControl() const { return selected_.get(); }
     /// The topmost UI element under a world point that takes pointer input, or nullptr.
     Object* uiHit(Vec2 point) const;
+    /// The object whose collider the pointer went down on and still holds, or nullptr.
+    Object* heldObject() const { return pressedObject_.get(); }
 
     /// Every live, drawable object in draw order: sprites by sorting order, then UI in tree order,
     /// then particle bursts, then overlay sprites (sorting order kOverlaySortingOrder and above,
@@ -154,10 +161,36 @@ public:
 
     /// Everything the engine itself created, for tests of its bookkeeping.
     std::size_t liveObjectCount() const;
+    /// A frame runs at most this many fixed steps; game time beyond them is dropped, so one huge
+    /// frame time never stalls the game.
+    static constexpr int kMaxFixedStepsPerFrame = 50;
 
 private:
     friend class Object;
     friend class Component;
+    friend class Physics2D;
+
+    /// What a component is listed for, decided once when it is added to its object.
+    enum Kind : unsigned { kFrameHooks = 1u, kBody = 2u, kDrawn = 4u };
+    static unsigned kindsOf(const Component& component);
+    /// The live scene in tree order, as the stages of the frame need it.
+    struct TreeOrder {
+        std::vector<Component*> behaviours;  ///< components with frame hooks
+        std::vector<Component*> timed;       ///< components that have used sequences or delayed calls
+        std::vector<Object*> bodies;         ///< objects with a collider or a rigid body
+        std::vector<Object*> drawn;          ///< objects with a sprite, an image, a text or particles
+    };
+    const TreeOrder& treeOrder() const;
+    void walk(Object& object, std::uint32_t& index) const;
+    void treeChanged() { treeDirty_ = true; }
+    void componentDied() {
+        treeDirty_ = true;
+        somethingDied_ = true;
+    }
+    Object* firstNamed(std::string_view name, bool activeOnly) const;
+    void indexName(Object& object);
+    void unindexName(Object& object);
+    void rename(Object& object, std::string name);
     void register_(Object& object);
     void runFixedSteps();
     void runPointer();
@@ -170,7 +203,6 @@ private:
     void sweep();
     void unloadScene();
     void awakeTree(Object& root);
-    std::vector<Component*> liveComponents() const;
 
     std::map<int, SceneBuilder> scenes_;
     int scene_ = -1;
@@ -187,6 +219,12 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<Ref<Object>> pendingDestroys_;
     std::uint64_t nextSerial_ = 1;
+    mutable TreeOrder treeOrder_;
+    mutable bool treeDirty_ = true;
+    mutable std::uint64_t treeWalks_ = 0;  ///< an object whose last walk is this one is in the tree
+    /// Every live object by name, in no order: the tree walk's indexes order them.
+    std::map<std::string, std::vector<Object*>, std::less<>> byName_;
+    bool somethingDied_ = false;  ///< the end of the frame has memory to release
     bool awakeNow_ = true;  ///< false while a scene is being built or a copy is being made
     mutable Ref<Camera> camera_;
 

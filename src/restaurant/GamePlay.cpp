@@ -8,6 +8,7 @@
 #include "frontend/BtnLevel.h"
 #include "frontend/MobAdsNetwork.h"
 #include "frontend/SelectionS.h"
+#include "kitchen/CounterSounds.h"
 #include "kitchen/DragCandys.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
@@ -235,7 +236,10 @@ void GamePlay::showResult(bool won) {
             b->addListener(*this, [this, won] { won ? Next() : Replay(); });
     }
 
-    if (!won) return;
+    if (!won) {
+        counterSounds::play(w, counterSounds::sadTune);
+        return;
+    }
     if (coins) {
         engine::playSound(w, "Task" + std::to_string(w.random().range(1, 13)));
         engine::playSound(w, "Front" + std::to_string(w.random().range(1, 12)));

@@ -6,6 +6,7 @@
 #include "frontend/BtnLevel.h"
 #include "kitchen/BarFilling.h"
 #include "kitchen/BlinkEffect.h"
+#include "kitchen/PatienceGauge.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Tween.h"
@@ -139,7 +140,10 @@ void GamePlay::arrive(engine::Object& customer, bool initial, int place) {
             if (engine::Object* seat = CustomersPlaces[place].get()) customer.setParent(seat, true);
         ++d;
     }
-    if (bubble) bubble->addComponent<BarFilling>();
+    if (bubble) {
+        bubble->addComponent<BarFilling>();
+        PatienceGauge::attach(*bubble);
+    }
 }
 
 void GamePlay::chooseDish(engine::Object& customer, int dish) {

@@ -1,6 +1,7 @@
 // The ticket turned into dishes, the restock panel and the recipe book.
 #include <algorithm>
 
+#include "kitchen/CounterSounds.h"
 #include "platform/Animator.h"
 #include "platform/Book.h"
 #include "platform/Button.h"
@@ -35,6 +36,7 @@ void GamePlay::CreatBtn() {
     orderCount = 0;
     SameElement = false;
     ChekElement();
+    counterSounds::play(world(), OrderItemList.empty() ? counterSounds::bump : counterSounds::make);
 
     if (!OrderItemList.empty()) {
         for (std::size_t i = 0; i < Food1.size(); ++i) {
@@ -71,6 +73,7 @@ void GamePlay::createDish(int dish) {
     engine::Object& made = world().instantiate(*MyDishGenerate, kBeltStart);
     auto* sprite = made.getComponent<engine::SpriteRenderer>();
     if (dish == 0) {
+        counterSounds::play(world(), counterSounds::oops);
         if (sprite) sprite->setSprite("GamePlay/Salad Dishes/Garbage");
     } else {
         if (sprite) sprite->setSprite(LevelTable::dishPicturePath(dish));
@@ -96,6 +99,7 @@ void GamePlay::emptyTicket() {
 
 // The stock the cleared ingredients took is not given back.
 void GamePlay::OrderRemove() {
+    counterSounds::play(world(), OrderNumber.empty() ? counterSounds::bump : counterSounds::clear);
     emptyTicket();
 }
 

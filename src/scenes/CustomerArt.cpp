@@ -116,6 +116,13 @@ void addCustomerPictures(engine::Resources& res) {
     res.addSprite("GamePlay/Customers/Patience",
                   {kBarSize, {kit::shapeLayer(ArtLayer::Kind::Rect, kBarGreen, kBarSize)}});
     res.addSprite("GamePlay/Customers/Warning", kit::emoji("❗", 0.6f));
+    // The gauge over the bar: a dark frame with a light rim, and a white fill it tints.
+    res.addSprite("GamePlay/Customers/Gauge Frame",
+                  {{1.3f, 0.4f},
+                   {kit::shapeLayer(ArtLayer::Kind::RoundRect, palette::darkWood, {1.3f, 0.4f}, {}, 0.05f,
+                                    palette::cream)}});
+    res.addSprite("GamePlay/Customers/Gauge Fill",
+                  {{1.0f, 1.0f}, {kit::shapeLayer(ArtLayer::Kind::Rect, kWhite, {1.0f, 1.0f})}});
 }
 
 void addCounterPictures(engine::Resources& res) {

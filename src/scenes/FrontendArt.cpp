@@ -42,6 +42,7 @@ void addSelectionArt(engine::Resources& res) {
         res.addSprite("Selection/" + std::to_string(level),
                       kit::captionTile(kBright[static_cast<std::size_t>(level - 1) % kBright.size()],
                                        {1.5f, 1.5f}, std::to_string(level)));
+    res.addSprite("Selection/Back", kit::tile(palette::tomato, {1.3f, 1.3f}, "\u2B05\uFE0F", 0.65f));
     res.addSprite("Selection/BarTrack", bar(palette::darkWood, {4.7f, 0.7f}, 0.06f));
     res.addSprite("Selection/Bar", bar(palette::sun, {4.2f, 0.4f}));
 }
@@ -62,6 +63,8 @@ void addMenuArt(engine::Resources& res) {
     res.addSprite("MainMenu/Play", kit::tile(palette::leaf, {2.2f, 2.2f}, "▶️", 0.7f));
     res.addSprite("MainMenu/Rate", kit::tile(palette::sun, {1.6f, 1.6f}, "⭐", 0.7f));
     res.addSprite("MainMenu/Privacy", kit::tile(palette::sky, {1.6f, 1.6f}, "📜", 0.7f));
+    res.addSprite("MainMenu/SoundOn", kit::tile(palette::sun, {1.3f, 1.3f}, "\U0001F50A", 0.65f));
+    res.addSprite("MainMenu/SoundOff", kit::tile({0.62f, 0.6f, 0.58f, 1}, {1.3f, 1.3f}, "\U0001F507", 0.65f));
     res.addSprite("MainMenu/Panel", bar(palette::cream, {9.0f, 6.4f}, 0.08f));
     res.addSprite("MainMenu/SmallPanel", bar(palette::cream, {7.0f, 4.4f}, 0.08f));
     res.addSprite("MainMenu/Ok", kit::captionTile(palette::leaf, {2.4f, 1.1f}, "OK"));

@@ -16,8 +16,7 @@ constexpr float kButtonSize = 1.5f;
 constexpr float kColumnStep = 2.3f;
 constexpr float kRowStep = 1.75f;
 constexpr float kTopRowY = 2.6f;       // the top row ends well under the advert strip
-constexpr float kShadeBottom = -3.6f;  // just under the bottom row
-constexpr float kBarY = -4.3f;         // in the strip the overlay leaves clear
+constexpr float kBarY = -4.3f;         // under the bottom row
 constexpr float kBarLeft = -2.1f;      // the bar's left end; full, it spans the track
 
 engine::AnimationState popIn() {
@@ -70,12 +69,12 @@ void buildLevelSelection(engine::World& world) {
     engine::Object& controller = world.create("SelectionS");
     auto& selection = controller.addComponent<SelectionS>();
     for (int level = 1; level <= 20; ++level) levelButton(world, selection, level);
+    kit::button(world, "MenuBackBtn", "Selection/Back", {-6.3f, 3.4f, 0}, {1.2f, 1.2f}, &selection,
+                [&selection] { selection.Back(); });
 
-    // The overlay dims and shields the buttons down to the bar's strip, so the bar shows undimmed.
+    // The overlay dims and shields the whole screen while the bar fills.
     engine::Object& fill = world.create("Fill");
-    const float shadeHeight = 5.0f - kShadeBottom;
-    kit::image(world, "FillShade", "UI/Shade", {0, kShadeBottom + shadeHeight * 0.5f, 0},
-               {17.8f, shadeHeight}, &fill);
+    kit::image(world, "FillShade", "UI/Shade", {0, 0, 0}, {17.8f, 10.0f}, &fill);
     kit::sprite(world, "BarTrack", "Selection/BarTrack", {0, kBarY, 0}, 5, &fill);
     // Empty at first: the whole fill lasts about 4.2 s.
     engine::Object& bar =

@@ -9,6 +9,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/MainMenuAnimControl.h"
 #include "frontend/MobAdsNetwork.h"
+#include "frontend/SoundSwitch.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
@@ -134,6 +135,11 @@ void buildMainMenu(World& world) {
         world, "ShowPrivacy", "MainMenu/Privacy", {3.2f, 0, 0}, {1.6f, 1.6f}, &policy,
         [&policy] { policy.ShowPrivacy(); }, &mainBtns);
 
+    // Beneath the panels, so it rests while one of them is open; under the advert strip.
+    Object& sound = kit::button(world, "SoundBtn", SoundSwitch::onPicture, {6.4f, 3.35f, 0}, {1.3f, 1.3f}, nullptr, {});
+    auto& soundSwitch = sound.addComponent<SoundSwitch>();
+    sound.getComponent<engine::Button>()->bind(soundSwitch, [&soundSwitch] { soundSwitch.Toggle(); });
+
     // The notice dims and shields the whole page, so nothing but its own buttons answers until it
     // is closed: on the first start the main buttons appear beneath it.
     Object& privacyBox =
@@ -150,7 +156,10 @@ void buildMainMenu(World& world) {
         world, "PrivacyOkay", "MainMenu/Ok", {1.6f, -2.0f, 0}, kPanelButton, &policy,
         [&policy] { policy.PrivacyOkay(); }, &notice);
 
+    // Over the privacy notice, the consent question brings a shade of its own.
+    Object& consentShade = kit::shade(world, "consentPanelShade");
     Object& consent = kit::panel(world, "consentPanel", "MainMenu/SmallPanel", {0, -0.3f, 0}, {7.0f, 4.4f});
+    kit::beneath(consentShade, consent);
     line(world, "ConsentLine1", "Adverts picked for you?", 1.2f, consent, 0.5f);
     line(world, "ConsentLine2", "Either way, nothing leaves this device.", 0.4f, consent, 0.36f);
     kit::button(

@@ -1,9 +1,12 @@
 #include "scenes/RestaurantArt.h"
 
 #include <array>
+#include <initializer_list>
+#include <tuple>
 #include <set>
 
 #include "platform/ParticleSystem.h"
+#include "scenes/CounterSoundArt.h"
 #include "platform/World.h"
 #include "rules/LevelTable.h"
 #include "scenes/SceneKit.h"
@@ -167,6 +170,39 @@ void addHud(engine::Resources& res) {
     res.addSprite("UI/BarFill", rounded(palette::sun, {4.2f, 0.4f}, 0.0f));
 }
 
+/// A ring of `color` around a box of `size`: frames a card or a button without covering it.
+SpriteDef ring(Color color, Vec2 size, float width) {
+    return {size, {kit::shapeLayer(ArtLayer::Kind::RoundRect, {0, 0, 0, 0}, size, {}, width, color)}};
+}
+
+/// A ribbon of `color` with glyphs on it, each with its size and where it sits.
+SpriteDef ribbon(Color color, Vec2 size, std::initializer_list<std::tuple<const char*, float, Vec2>> glyphs) {
+    SpriteDef def{size, {kit::shapeLayer(ArtLayer::Kind::RoundRect, color, {size.x, size.y * 0.6f}, {0, -size.y * 0.1f},
+                                         0.06f, palette::cream)}};
+    for (const auto& [glyph, scale, at] : glyphs) def.layers.push_back(kit::emojiLayer(glyph, {scale, scale}, at));
+    return def;
+}
+
+// What tells a won result from a failed one at a glance, before any word is read: three stars and
+// a beaming face on a golden ribbon, a golden frame and ring; or a gentle sad face on a soft blue
+// ribbon, a blue frame and ring.
+void addResultLooks(engine::Resources& res) {
+    constexpr Color kGold{1.0f, 0.78f, 0.15f, 1};
+    constexpr Color kSoftBlue{0.5f, 0.66f, 0.86f, 1};
+    res.addSprite("FinalUI/Won Badge", ribbon(kGold, {5.6f, 1.8f},
+                                              {{"⭐", 1.0f, {-1.9f, -0.15f}},
+                                               {"🤩", 1.5f, {0, 0.1f}},
+                                               {"⭐", 1.0f, {1.9f, -0.15f}}}));
+    res.addSprite("FinalUI/Failed Badge", ribbon(kSoftBlue, {5.6f, 1.8f}, {{"🥺", 1.5f, {0, 0.1f}}}));
+    res.addSprite("FinalUI/Won Frame", ring(kGold, {10.4f, 7.4f}, 0.2f));
+    res.addSprite("FinalUI/Failed Frame", ring(kSoftBlue, {10.4f, 7.4f}, 0.2f));
+    res.addSprite("FinalUI/Won Ring", ring(kGold, {2.9f, 2.1f}, 0.14f));
+    res.addSprite("FinalUI/Failed Ring", ring(kSoftBlue, {2.9f, 2.1f}, 0.14f));
+    // The goal as a picture beside its words.
+    res.addSprite("UI/Goal Coins", kit::emoji("🪙", 1.1f));
+    res.addSprite("UI/Goal Customers", kit::emoji("🧒", 1.1f));
+}
+
 void addPanels(engine::Resources& res) {
     // The one shade behind every panel of every scene.
     res.addSprite("UI/Shade", {kScreen, {kit::shapeLayer(ArtLayer::Kind::Rect, palette::shade, kScreen)}});
@@ -177,6 +213,7 @@ void addPanels(engine::Resources& res) {
                                                              {"UI/Card/Order", {15.0f, 7.6f}},
                                                              {"UI/Card/Book", {16.0f, 8.0f}}}};
     for (const auto& [path, size] : cards) res.addSprite(path, rounded(palette::cream, size, 0.1f));
+    addResultLooks(res);
     res.addSprite("GamePlay/Book/Page", rounded(kWhite, {9.4f, 6.6f}, 0.04f));
     res.addSprite("GamePlay/Book/Tab", rounded(kWhite, {1.45f, 1.15f}, 0.04f));
     res.addSprite("GamePlay/Book/Cover", kit::emoji("📖", 2.4f));
@@ -204,6 +241,7 @@ void addRestaurantArt(engine::World& world) {
 }
 
 void addCommonSounds(engine::World& world) {
+    addCounterSoundClips(world);
     engine::Resources& res = world.resources();
     // Each reward fanfare plays its own tune.
     for (int n = 1; n <= restaurantArt::fanfareCount; ++n) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kitchen/OrderBtn.h"
+#include "kitchen/PanelDress.h"
 #include "kitchen/SaladsIngredients.h"
 #include "platform/Animator.h"
 #include "platform/Book.h"
@@ -15,6 +16,7 @@
 #include "platform/World.h"
 #include "restaurant/GamePlay.h"
 #include "rules/LevelTable.h"
+#include "scenes/CounterSoundArt.h"
 #include "scenes/RestaurantArt.h"
 #include "scenes/RestaurantTemplates.h"
 #include "scenes/SceneKit.h"
@@ -280,6 +282,41 @@ Object& addResultPanel(World& w, GamePlay& gp) {
     return p;
 }
 
+/// The text of a label, active or not; empty when there is none.
+std::string labelText(World& w, std::string_view name) {
+    engine::Object* o = w.findAny(name);
+    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
+    return t ? t->text() : std::string();
+}
+
+/// Over the result panel: the won look (child 0) or the failed look (child 1), each a frame round
+/// the card, a ribbon at its top and a ring round the one button that leads on.
+void addResultDress(World& w) {
+    Object& dress = w.create("ResultDress");
+    for (const char* result : {"Won", "Failed"}) {
+        Object& look = w.create(std::string(result) + "Look", &dress);
+        const std::string art = std::string("FinalUI/") + result;
+        decor(w, std::string(result) + "Frame", art + " Frame", {0, 0.2f, 0}, {10.4f, 7.4f}, &look);
+        decor(w, std::string(result) + "Badge", art + " Badge", {0, 4.05f, 0}, {5.6f, 1.8f}, &look);
+        decor(w, std::string(result) + "Ring", art + " Ring", {0, -1.5f, 0}, {2.9f, 2.1f}, &look);
+    }
+    dress.addComponent<PanelDress>("FinalResult", [](World& world) {
+        const std::string said = labelText(world, "LevelText");
+        return said == "Level Complete" ? 0 : said == "Level Failed" ? 1 : -1;
+    });
+}
+
+/// Over the target box: a coin (child 0) or a customer (child 1) beside the number to reach.
+void addGoalDress(World& w) {
+    Object& dress = w.create("GoalDress");
+    decor(w, "GoalCoins", "UI/Goal Coins", {-2.3f, 0.8f, 0}, {1.1f, 1.1f}, &dress);
+    decor(w, "GoalCustomers", "UI/Goal Customers", {-1.6f, 0.8f, 0}, {1.1f, 1.1f}, &dress);
+    dress.addComponent<PanelDress>("TargetBox", [](World& world) {
+        const std::string said = labelText(world, "Target Name");
+        return said == "Total Coins:" ? 0 : said == "Total Customer:" ? 1 : -1;
+    });
+}
+
 }  // namespace
 
 void buildRestaurant(World& w) {
@@ -305,7 +342,10 @@ void buildRestaurant(World& w) {
     gp.RatePopup = addRatePopup(w, gp);
     gp.TargetBox = addTargetBox(w, gp);
     gp.FinalResult = addResultPanel(w, gp);
+    addGoalDress(w);
+    addResultDress(w);
     addFanfare(w, {0, 1.0f, 0}, 30);
+    addRestaurantSounds(w);
 
     // Templates.
     for (Object* customer : restaurant::makeCustomerTemplates(w)) gp.Customers.emplace_back(customer);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/PanelShade.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -58,6 +59,25 @@ Object& panel(World& world, std::string name, std::string picture, Vec3 position
     Object& o = image(world, std::move(name), std::move(picture), position, size, parent);
     o.setActive(!hidden);
     return o;
+}
+
+Object& decor(World& world, std::string name, std::string picture, Vec3 position, Vec2 size, Object* parent) {
+    Object& o = image(world, std::move(name), std::move(picture), position, size, parent);
+    o.getComponent<engine::Image>()->setRaycastTarget(false);
+    return o;
+}
+
+Object& shade(World& world, const std::string& name, Vec3 cardAt, Vec2 card, const std::string& cardPicture) {
+    Object& holder = world.create(name);
+    holder.addComponent<PanelShade>();
+    decor(world, name + "Fill", "UI/Shade", {0, 0, 0}, {17.8f, 10.0f}, &holder);
+    if (!cardPicture.empty()) decor(world, name + "Card", cardPicture, cardAt, card, &holder);
+    return holder;
+}
+
+Object& beneath(Object& shade, Object& panel) {
+    shade.getComponent<PanelShade>()->panel = &panel;
+    return shade;
 }
 
 Object& sound(World& world, std::string name, std::string clip, Object* parent, float volume) {

@@ -42,6 +42,16 @@ Object& button(World& world, std::string name, std::string picture, Vec3 positio
 /// A full panel: a UI image that shields what lies beneath. Inactive when `hidden`.
 Object& panel(World& world, std::string name, std::string picture, Vec3 position, Vec2 size,
               Object* parent = nullptr, bool hidden = true);
+/// A UI picture that only decorates: presses go through it.
+Object& decor(World& world, std::string name, std::string picture, Vec3 position, Vec2 size,
+              Object* parent = nullptr);
+/// What shows beneath a panel while it is up: a shade over the whole screen and, where the panel
+/// does not draw its own, a card of `cardPicture` in the middle. Built before its panel, so it is
+/// drawn under it; it takes no presses, so what the panel lets through still works.
+Object& shade(World& world, const std::string& name, Vec3 cardAt = {}, Vec2 card = {},
+              const std::string& cardPicture = "");
+/// Ties a shade to the panel it lies beneath; returns the shade.
+Object& beneath(Object& shade, Object& panel);
 /// An object with an audio source playing `clip`.
 Object& sound(World& world, std::string name, std::string clip, Object* parent = nullptr, float volume = 1.0f);
 

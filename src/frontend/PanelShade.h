@@ -1,0 +1,25 @@
+// PanelShade: what a panel brings with it beneath itself, the shade over the screen and the card
+// it sits on, drawn from the shade's own children. They show exactly while the panel shows; as the
+// panel comes up, the shade's voice (if it has one) says what the panel says.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace engine {
+class AudioSource;
+class Object;
+}  // namespace engine
+
+class PanelShade : public engine::Behaviour<PanelShade> {
+public:
+    engine::Ref<engine::Object> panel;
+    engine::Ref<engine::AudioSource> voice;
+
+    void awake() override { follow(); }
+    void update() override { follow(); }
+
+private:
+    void follow();
+    bool shown_ = true;  ///< the children are built shown
+};

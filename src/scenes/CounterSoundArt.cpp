@@ -1,0 +1,123 @@
+#include "scenes/CounterSoundArt.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "kitchen/CounterSounds.h"
+#include "kitchen/SoundWatch.h"
+#include "platform/Image.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+#include "scenes/RestaurantArt.h"
+#include "scenes/SceneKit.h"
+
+namespace {
+
+using engine::SoundDef;
+using engine::World;
+using Kind = SoundDef::Kind;
+
+// Sung clips pick their tune by variant (see the sound bank's motifs).
+enum Motif { kOops, kYum, kWorried, kGrumble, kSad };
+
+struct Source {
+    std::string_view who;
+    const char* clip;
+    float volume;
+};
+
+// Soft beside the music and the coin: a tap is the quietest, the voices a little louder.
+constexpr std::array<Source, 12> kSources{{
+    {counterSounds::tap, "TapA", 0.5f},
+    {counterSounds::bump, "Bump", 0.55f},
+    {counterSounds::make, "Make Whoosh", 0.6f},
+    {counterSounds::clear, "Clear Whoosh", 0.6f},
+    {counterSounds::oops, "Oops", 0.7f},
+    {counterSounds::yum, "Yum", 0.7f},
+    {counterSounds::ping, "Ping", 0.5f},
+    {counterSounds::pay, "Coin Collect", 1.0f},
+    {counterSounds::munch, "Munch", 0.7f},
+    {counterSounds::worried, "Worried", 0.6f},
+    {counterSounds::grumble, "Grumble", 0.7f},
+    {counterSounds::sadTune, "Sad Tune", 0.7f},
+}};
+
+void addSources(World& world) {
+    engine::Object& root = world.create("CounterSounds");
+    for (const Source& s : kSources) kit::sound(world, std::string(s.who), s.clip, &root, s.volume);
+}
+
+bool spriteShown(World& w, const std::string& name) {
+    engine::Object* o = w.findAny(name);
+    auto* s = o ? o->getComponent<engine::SpriteRenderer>() : nullptr;
+    return s && s->color().a > 0.5f;
+}
+
+bool imageShown(World& w, const char* name) {
+    engine::Object* o = w.findAny(name);
+    auto* i = o ? o->getComponent<engine::Image>() : nullptr;
+    return i && i->color().a > 0.5f;
+}
+
+bool active(World& w, const char* name) {
+    engine::Object* o = w.findAny(name);
+    return o && o->activeInHierarchy();
+}
+
+}  // namespace
+
+void addCounterSoundClips(World& world) {
+    engine::Resources& res = world.resources();
+    // The ingredients' taps climb a major pentatonic scale from A to L.
+    constexpr std::array<int, restaurantArt::ingredientCount> kScale{0, 2, 4, 7, 9, 12, 14, 16, 19, 21, 24, 26};
+    for (int k = 1; k <= restaurantArt::ingredientCount; ++k) {
+        const float pitch = 330.0f * std::exp2(static_cast<float>(kScale[static_cast<std::size_t>(k - 1)]) / 12.0f);
+        res.addSound(counterSounds::tapClip(restaurantArt::ingredientCode(k)),
+                     {.kind = Kind::Pop, .pitch = pitch, .duration = 0.12f});
+    }
+    res.addSound("Bump", {.kind = Kind::Pop, .pitch = 150, .duration = 0.14f});
+    res.addSound("Make Whoosh", {.kind = Kind::Whoosh, .pitch = 600, .duration = 0.35f, .variant = 0});
+    res.addSound("Clear Whoosh", {.kind = Kind::Whoosh, .pitch = 600, .duration = 0.3f, .variant = 1});
+    res.addSound("Oops", {.kind = Kind::Motif, .pitch = 440, .duration = 0.55f, .variant = kOops});
+    res.addSound("Yum", {.kind = Kind::Motif, .pitch = 392, .duration = 0.6f, .variant = kYum});
+    res.addSound("Ping", {.kind = Kind::Chime, .pitch = 1568, .duration = 0.4f});
+    res.addSound("Munch", {.kind = Kind::Munch, .pitch = 1800, .duration = 0.45f});
+    res.addSound("Worried", {.kind = Kind::Motif, .pitch = 494, .duration = 0.6f, .variant = kWorried});
+    res.addSound("Grumble", {.kind = Kind::Motif, .pitch = 165, .duration = 0.7f, .variant = kGrumble});
+    res.addSound("Sad Tune", {.kind = Kind::Motif, .pitch = 330, .duration = 2.2f, .variant = kSad});
+}
+
+void addRestaurantSounds(World& world) {
+    addSources(world);
+    world.create("CounterSoundWatch").addComponent<SoundWatch>().watch(counterSounds::pressRefused,
+                                                                       std::string(counterSounds::bump));
+}
+
+void addTutorialSounds(World& world) {
+    addSources(world);
+    SoundWatch& watch = world.create("CounterSoundWatch").addComponent<SoundWatch>();
+    watch.watch(counterSounds::pressRefused, std::string(counterSounds::bump));
+    // The tutorial's ticket has three slots; each shows the ingredient just pressed.
+    for (int i = 1; i <= 3; ++i) {
+        const std::string slot = "OrderIterm" + std::to_string(i);
+        watch.watch([slot](World& w) { return spriteShown(w, slot); }, std::string(counterSounds::tap),
+                    [slot](World& w) {
+                        const auto* s = w.findAny(slot)->getComponent<engine::SpriteRenderer>();
+                        return counterSounds::tapClip(s->spriteName());
+                    });
+    }
+    // The create button empties the ticket.
+    watch.watch(
+        [](World& w) {
+            for (int i = 1; i <= 3; ++i)
+                if (spriteShown(w, "OrderIterm" + std::to_string(i))) return false;
+            return true;
+        },
+        std::string(counterSounds::make));
+    // The first customer's bubble goes when it takes its salad; its coin shows at once.
+    watch.watch([](World& w) { return !active(w, "Dish"); }, std::string(counterSounds::yum));
+    watch.watch([](World& w) { return imageShown(w, "CoinsBtn"); }, std::string(counterSounds::ping));
+    watch.watch([](World& w) { return !imageShown(w, "CoinsBtn"); }, std::string(counterSounds::pay));
+    watch.watch([](World& w) { return active(w, "FaslseFoodText"); }, std::string(counterSounds::oops));
+}
