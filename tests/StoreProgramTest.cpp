@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/PrefsFormat.h"
 
 extern char** environ;
@@ -73,20 +74,8 @@ std::optional<int> finish(pid_t pid, std::chrono::milliseconds limit) {
     return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::optional(-1);
 }
 
-class StoreProgram : public ::testing::Test {
+class StoreProgram : public TempFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "saladbar-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code error;
-        for (const auto& entry : fs::recursive_directory_iterator(dir_, error))
-            if (entry.is_directory(error)) fs::permissions(entry.path(), fs::perms::owner_all, error);
-        fs::remove_all(dir_, error);
-    }
-
     struct Ended {
         std::optional<int> code;  ///< none: it hung
         std::string err;
@@ -101,8 +90,6 @@ protected:
         const auto code = finish(pid, 5000ms);
         return {code, readBytes(dir_ / "run.err")};
     }
-
-    fs::path dir_;
 };
 
 bool isKind(const fs::path& path, mode_t kind) {
