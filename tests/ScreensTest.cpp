@@ -13,6 +13,7 @@
 #include <string>
 
 #include "EngineTestSupport.h"
+#include "desktop/AssetPack.h"
 #include "desktop/DesktopRuntime.h"
 #include "frontend/SelectionS.h"
 #include "platform/Button.h"
@@ -37,6 +38,19 @@ struct Pixel {
 
 class Screens : public ::testing::Test {
 protected:
+    /// The pictures the build baked for the game, read once for the whole suite.
+    static void SetUpTestSuite() {
+        std::string error;
+        assets = desktop::AssetPack::open(std::filesystem::path(SALADBAR_BINARY).parent_path() / "assets", error)
+                     .release();
+        ASSERT_NE(assets, nullptr) << error;
+    }
+    static void TearDownTestSuite() {
+        delete assets;
+        assets = nullptr;
+    }
+    static desktop::AssetPack* assets;
+
     engine::World world{7};
 
     void SetUp() override { game::prepare(world); }
@@ -57,7 +71,7 @@ protected:
         const auto file = std::filesystem::temp_directory_path() /
                           ("saladbar-screen-" + std::to_string(::getpid()) + ".png");
         std::string error;
-        EXPECT_TRUE(desktop::saveScreenshot(world, file.string(), {float(w), float(h)}, error)) << error;
+        EXPECT_TRUE(desktop::saveScreenshot(world, file.string(), {float(w), float(h)}, *assets, error)) << error;
         Surface loaded(IMG_Load(file.string().c_str()));
         std::filesystem::remove(file);
         if (!loaded) {
@@ -85,6 +99,8 @@ protected:
     }
     engine::Vec2 centreOf(const char* name) { return enginetest::drawnCentre(*world.findAny(name)); }
 };
+
+desktop::AssetPack* Screens::assets = nullptr;
 
 struct ShapeCase {
     const char* name;
