@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "app/Options.h"
 #include "app/Program.h"
 #include "platform/Log.h"
@@ -25,19 +26,7 @@ std::string readBytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class LogFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "saladbar-log-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(dir_, error);
-    }
-    fs::path dir_;
-};
+using LogFolder = TempFolderTest;
 
 TEST(LogSinks, EachSinkHearsItsLevelsAndTheLogKeepsEveryLine) {
     Log log;

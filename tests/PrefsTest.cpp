@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "TempFolder.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
@@ -66,23 +67,12 @@ struct ScopedEnv {
     std::optional<std::string> saved;
 };
 
-class PrefsFiles : public ::testing::Test {
+class PrefsFiles : public TempFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "saladbar-prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(dir_, error);
-    }
-
     fs::path store() const { return dir_ / "prefs.txt"; }
     fs::path backup() const { return dir_ / "prefs.txt.bak"; }
     Values reopen() const { return Prefs(store(), nullptr).values(); }
 
-    fs::path dir_;
     Log log_;
 };
 

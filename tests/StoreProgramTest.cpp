@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/PrefsFormat.h"
 
 extern char** environ;
@@ -43,17 +44,21 @@ void writeBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-/// The program started with `args`; what it prints goes to `out` and `err`.
-pid_t start(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+/// The program started with `args`, through `runner` (another program that starts it) if any; what it
+/// prints goes to `out` and `err`.
+pid_t start(const std::vector<std::string>& args, const fs::path& out, const fs::path& err,
+            const std::vector<std::string>& runner = {}) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv{const_cast<char*>(SALADBAR_BINARY)};
+    std::vector<char*> argv;
+    for (const std::string& word : runner) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(const_cast<char*>(SALADBAR_BINARY));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (::posix_spawn(&pid, SALADBAR_BINARY, &files, nullptr, argv.data(), environ) != 0) pid = -1;
+    if (::posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&files);
     return pid;
 }
@@ -73,36 +78,23 @@ std::optional<int> finish(pid_t pid, std::chrono::milliseconds limit) {
     return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::optional(-1);
 }
 
-class StoreProgram : public ::testing::Test {
+class StoreProgram : public TempFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "saladbar-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code error;
-        for (const auto& entry : fs::recursive_directory_iterator(dir_, error))
-            if (entry.is_directory(error)) fs::permissions(entry.path(), fs::perms::owner_all, error);
-        fs::remove_all(dir_, error);
-    }
-
     struct Ended {
         std::optional<int> code;  ///< none: it hung
         std::string err;
     };
     /// Plays `script` with the store at `store`; a run longer than a few seconds counts as hung.
-    Ended play(const fs::path& store, const std::string& script) const {
+    Ended play(const fs::path& store, const std::string& script,
+               const std::vector<std::string>& runner = {}) const {
         const fs::path file = dir_ / "run.play";
         writeBytes(file, script);
         const pid_t pid = start({"--headless", "--prefs", store.string(), "--script", file.string()},
-                                dir_ / "run.out", dir_ / "run.err");
+                                dir_ / "run.out", dir_ / "run.err", runner);
         if (pid < 0) return {};
         const auto code = finish(pid, 5000ms);
         return {code, readBytes(dir_ / "run.err")};
     }
-
-    fs::path dir_;
 };
 
 bool isKind(const fs::path& path, mode_t kind) {
@@ -118,6 +110,8 @@ PrefValues storedIn(const fs::path& file) {
     return found;
 }
 
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+
 TEST_F(StoreProgram, OnlyAPlainFileOrNoneIsAStore) {
     const std::string kept = engine::prefs_format::encode({{"old", 1}});
     struct Case {
@@ -127,6 +121,7 @@ TEST_F(StoreProgram, OnlyAPlainFileOrNoneIsAStore) {
         int code;
         const char* says;  ///< in the one line on stderr; empty: nothing is printed there
         std::function<void(const fs::path& dir)> check;
+        bool modeBits = false;  ///< the row is about permissions, which root passes
     };
     const Case cases[] = {
         {"character device",
@@ -235,10 +230,8 @@ TEST_F(StoreProgram, OnlyAPlainFileOrNoneIsAStore) {
          },
          0, "cannot save",
          [](const fs::path& dir) { EXPECT_EQ(readBytes(dir / "blocker"), "not a folder\n"); }},
-        // Root writes through any mode bits, so these two rows only say something to other users.
         {"read-only folder",
          [&kept](const fs::path& dir, fs::path& store) {
-             if (::geteuid() == 0) return std::string("root ignores a read-only folder");
              fs::create_directory(dir / "locked");
              store = dir / "locked" / "prefs.txt";
              writeBytes(store, kept);
@@ -246,10 +239,9 @@ TEST_F(StoreProgram, OnlyAPlainFileOrNoneIsAStore) {
              return std::string();
          },
          0, "cannot save",
-         [&kept](const fs::path& dir) { EXPECT_EQ(readBytes(dir / "locked" / "prefs.txt"), kept); }},
+         [&kept](const fs::path& dir) { EXPECT_EQ(readBytes(dir / "locked" / "prefs.txt"), kept); }, true},
         {"unreadable store",
          [&kept](const fs::path& dir, fs::path& store) {
-             if (::geteuid() == 0) return std::string("root reads a file without read permission");
              store = dir / "prefs.txt";
              writeBytes(store, kept);
              fs::permissions(store, fs::perms::none);
@@ -259,18 +251,31 @@ TEST_F(StoreProgram, OnlyAPlainFileOrNoneIsAStore) {
          [&kept](const fs::path& dir) {
              fs::permissions(dir / "prefs.txt", fs::perms::owner_read);
              EXPECT_EQ(readBytes(dir / "prefs.txt"), kept);
-         }},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path dir = dir_ / c.name;
         fs::create_directory(dir);
+        // Root reads and writes through any mode bits: as root, these rows run the game as nobody.
+        std::vector<std::string> runner;
+        if (c.modeBits && ::geteuid() == 0) {
+            if (!fs::exists(kSetpriv)) {
+                std::cout << "[ SKIPPED  ] row '" << c.name << "': running as root without " << kSetpriv
+                          << '\n';
+                continue;
+            }
+            runner = {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+            fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+            fs::permissions(dir, fs::perms::all);
+        }
         fs::path store;
         if (const std::string skip = c.make(dir, store); !skip.empty()) {
             std::cout << "[ SKIPPED  ] row '" << c.name << "': " << skip << '\n';
             continue;
         }
-        const Ended ended = play(store, "pref x 1\nframes 1\n");
+        const Ended ended = play(store, "pref x 1\nframes 1\n", runner);
         ASSERT_TRUE(ended.code) << "hung";
         EXPECT_EQ(*ended.code, c.code) << ended.err;
         if (*c.says) {

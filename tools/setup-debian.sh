@@ -10,6 +10,7 @@ packages=(
   fonts-noto-color-emoji fonts-comic-neue fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
