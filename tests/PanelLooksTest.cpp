@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "RestaurantFixture.h"
 
 namespace {
 
@@ -102,6 +106,25 @@ TEST_F(PanelLooks, AMiniGameButtonSitsInsideItsPanel) {
         EXPECT_TRUE(cream(c)) << p[0] << "," << p[1] << ": " << c.r << " " << c.g << " " << c.b;
     }
     EXPECT_TRUE(softBlue(at(kRibbon[0], 3.27f)));
+}
+
+class ResultDrawOrder : public RestaurantFixture {};
+
+TEST_F(ResultDrawOrder, TheRainbowPlaysOverTheCardButUnderTheWordsAndButtons) {
+    startShift(3);
+    GamePlay::CollectedCoinsCount = 1000;
+    frames(1);
+    ASSERT_TRUE(active("FinalResult"));
+    const std::vector<engine::Object*> drawn = world.drawList();
+    auto place = [&](std::string_view name) {
+        const auto it = std::find(drawn.begin(), drawn.end(), world.find(name));
+        EXPECT_NE(it, drawn.end()) << name;
+        return it - drawn.begin();
+    };
+    const auto rainbow = place("Rainbow");
+    EXPECT_GT(rainbow, place("FinalResultCard"));
+    for (const char* front : {"LevelText", "EarnedText", "ReplayBtn", "Replay", "Next"})
+        EXPECT_LT(rainbow, place(front)) << front;
 }
 
 }  // namespace
