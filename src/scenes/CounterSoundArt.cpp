@@ -27,20 +27,21 @@ struct Source {
     float volume;
 };
 
-// Soft beside the music and the coin: a tap is the quietest, the voices a little louder.
+// Soft beside the music and the coin: the short ones peak a little over the music, and the sung
+// ones, which last, are held to a few decibels over its loudness (the coin stays the loudest).
 constexpr std::array<Source, 12> kSources{{
     {counterSounds::tap, "TapA", 0.5f},
     {counterSounds::bump, "Bump", 0.55f},
     {counterSounds::make, "Make Whoosh", 0.6f},
     {counterSounds::clear, "Clear Whoosh", 0.6f},
-    {counterSounds::oops, "Oops", 0.7f},
-    {counterSounds::yum, "Yum", 0.7f},
+    {counterSounds::oops, "Oops", 0.45f},
+    {counterSounds::yum, "Yum", 0.45f},
     {counterSounds::ping, "Ping", 0.5f},
     {counterSounds::pay, "Coin Collect", 1.0f},
     {counterSounds::munch, "Munch", 0.7f},
-    {counterSounds::worried, "Worried", 0.6f},
-    {counterSounds::grumble, "Grumble", 0.7f},
-    {counterSounds::sadTune, "Sad Tune", 0.7f},
+    {counterSounds::worried, "Worried", 0.4f},
+    {counterSounds::grumble, "Grumble", 0.45f},
+    {counterSounds::sadTune, "Sad Tune", 0.45f},
 }};
 
 void addSources(World& world) {
