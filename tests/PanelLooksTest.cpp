@@ -108,9 +108,9 @@ TEST_F(PanelLooks, AMiniGameButtonSitsInsideItsPanel) {
     EXPECT_TRUE(softBlue(at(kRibbon[0], 3.27f)));
 }
 
-class ResultDrawOrder : public RestaurantFixture {};
+class PanelDressing : public RestaurantFixture {};
 
-TEST_F(ResultDrawOrder, TheRainbowPlaysOverTheCardButUnderTheWordsAndButtons) {
+TEST_F(PanelDressing, TheRainbowPlaysOverTheCardButUnderTheWordsAndButtons) {
     startShift(3);
     GamePlay::CollectedCoinsCount = 1000;
     frames(1);
@@ -125,6 +125,33 @@ TEST_F(ResultDrawOrder, TheRainbowPlaysOverTheCardButUnderTheWordsAndButtons) {
     EXPECT_GT(rainbow, place("FinalResultCard"));
     for (const char* front : {"LevelText", "EarnedText", "ReplayBtn", "Replay", "Next"})
         EXPECT_LT(rainbow, place(front)) << front;
+}
+
+TEST_F(PanelDressing, TheGoalBoxAndTheResultShowTheirPictures) {
+    struct Case {
+        int level;
+        bool won;
+        const char *goal, *result;
+    } cases[] = {
+        {1, true, "GoalCoins", "WonLook"},
+        {2, false, "GoalCustomers", "FailedLook"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        world.prefs().setInt("rate", 1);
+        loadLevel(c.level);
+        seconds(0.6f);
+        for (const char* goal : {"GoalCoins", "GoalCustomers"}) EXPECT_EQ(active(goal), goal == std::string(c.goal)) << goal;
+        ASSERT_TRUE(tap("ContinueBtn"));
+        EXPECT_FALSE(active(c.goal)) << "gone with the box";
+        if (c.won)
+            GamePlay::CollectedCoinsCount = 1000;
+        else
+            SelectionS::TimeNumber = 0.5f;
+        frames(1);
+        for (const char* look : {"WonLook", "FailedLook"}) EXPECT_EQ(active(look), look == std::string(c.result)) << look;
+        if (world.ads().interstitialShowing()) world.ads().closeShownInterstitial();
+    }
 }
 
 }  // namespace
