@@ -88,6 +88,7 @@ protected:
 
 TEST_F(CounterSounds, EveryActionOfAShiftIsHeardInItsFrame) {
     startShift(1);
+    EXPECT_EQ(world.log().count("sound: PanelSound (Panel Pop)"), 1) << "the start button pops";
     ASSERT_TRUE(stepUntil([&] { return seatedCustomer() != nullptr; }, 10.0f));
     int ordered = 0;
     engine::SpriteRenderer* bar = nullptr;  // lives until the grumble: the customer goes after it
@@ -119,6 +120,14 @@ TEST_F(CounterSounds, EveryActionOfAShiftIsHeardInItsFrame) {
          },
          {"YumSound (Yum)"}},
         {"its coin pings as it appears", {}, [&] { return find("Coin(Clone)") != nullptr; }, {"PingSound (Ping)"}},
+        {"the coin is collected", [&] { tap("Coin(Clone)"); }, {}, {"Coin(Clone) (Coin Collect)"}},
+        {"the shop opens with a pop", [&] { tap("OpenOrderPanel"); }, {}, {"PanelSound (Panel Pop)"}},
+        {"buying an ingredient again chimes", [&] { tap("OrderItem1"); }, {}, {"RestockSound (Restock)"}},
+        {"a full one cannot be bought", [&] { pressAndRelease("OrderItem2"); }, {}, {"BumpSound (Bump)"}},
+        {"the shop closes with a pop", [&] { tap("CloseOrderPanel"); }, {}, {"PanelSound (Panel Pop)"}},
+        {"the book opens with a pop", [&] { tap("MenuBtn"); }, {}, {"PanelSound (Panel Pop)"}},
+        {"its pages turn", [&] { tap("Page2"); }, {}, {"PageSound (Page Turn)"}},
+        {"the book closes with a pop", [&] { tap("MenuClose"); }, {}, {"PanelSound (Panel Pop)"}},
         {"a candy is munched",
          [&] {
              const engine::Vec3 candy = find("Candy 1")->position();
@@ -206,16 +215,21 @@ protected:
 TEST_F(TutorialSounds, TheTutorialSoundsLikeTheCounter) {
     const std::vector<Cue> cues{
         {"a press on a button whose step has not come bumps", [&] { tap("OrderBtn"); }, {}, {"BumpSound (Bump)"}},
-        {"the first ingredient taps its note",
+        {"the book opens with a pop",
          [&] {
              run(2.6f);
              tap("MenuBtn");
-             run(1.1f);
-             tap("BackBtn");
-             tap("ItemBtn1");
          },
          {},
-         {"TapSound (TapA)"}},
+         {"PanelSound (Panel Pop)"}},
+        {"and closes with one",
+         [&] {
+             run(1.1f);
+             tap("BackBtn");
+         },
+         {},
+         {"PanelSound (Panel Pop)"}},
+        {"the first ingredient taps its note", [&] { tap("ItemBtn1"); }, {}, {"TapSound (TapA)"}},
         {"the second its own", [&] { tap("ItemBtn3"); }, {}, {"TapSound (TapC)"}},
         {"the third its own", [&] { tap("ItemBtn8"); }, {}, {"TapSound (TapH)"}},
         {"making whooshes", [&] { tap("OrderCreatBtn"); }, {}, {"MakeSound (Make Whoosh)"}},
@@ -224,12 +238,17 @@ TEST_F(TutorialSounds, TheTutorialSoundsLikeTheCounter) {
          [&] { return !active("Dish"); },
          {"YumSound (Yum)", "PingSound (Ping)"}},
         {"collecting the coin rings", [&] { tap("CoinsBtn"); }, {}, {"PaySound (Coin Collect)"}},
-        {"the wrong dish says oops as its panel opens",
+        {"the shop opens with a pop",
          [&] {
              run(2.6f);
              tap("OrderBtn");
-             tap("ListBtn1");
-             tap("Back2Btn");
+         },
+         {},
+         {"PanelSound (Panel Pop)"}},
+        {"buying the first ingredient again chimes", [&] { tap("ListBtn1"); }, {}, {"RestockSound (Restock)"}},
+        {"the shop closes with a pop", [&] { tap("Back2Btn"); }, {}, {"PanelSound (Panel Pop)"}},
+        {"the wrong dish says oops as its panel opens",
+         [&] {
              tap("ItemBtn1");
              tap("OrderCreatBtn");
          },

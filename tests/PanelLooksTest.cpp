@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "RestaurantFixture.h"
 
 namespace {
 
@@ -102,6 +106,52 @@ TEST_F(PanelLooks, AMiniGameButtonSitsInsideItsPanel) {
         EXPECT_TRUE(cream(c)) << p[0] << "," << p[1] << ": " << c.r << " " << c.g << " " << c.b;
     }
     EXPECT_TRUE(softBlue(at(kRibbon[0], 3.27f)));
+}
+
+class PanelDressing : public RestaurantFixture {};
+
+TEST_F(PanelDressing, TheRainbowPlaysOverTheCardButUnderTheWordsAndButtons) {
+    startShift(3);
+    GamePlay::CollectedCoinsCount = 1000;
+    frames(1);
+    ASSERT_TRUE(active("FinalResult"));
+    const std::vector<engine::Object*> drawn = world.drawList();
+    auto place = [&](std::string_view name) {
+        const auto it = std::find(drawn.begin(), drawn.end(), world.find(name));
+        EXPECT_NE(it, drawn.end()) << name;
+        return it - drawn.begin();
+    };
+    const auto rainbow = place("Rainbow");
+    EXPECT_GT(rainbow, place("FinalResultCard"));
+    for (const char* front : {"LevelText", "EarnedText", "ReplayBtn", "Replay", "Next"})
+        EXPECT_LT(rainbow, place(front)) << front;
+}
+
+TEST_F(PanelDressing, TheGoalBoxAndTheResultShowTheirPictures) {
+    struct Case {
+        int level;
+        bool won;
+        const char *goal, *result;
+    } cases[] = {
+        {1, true, "GoalCoins", "WonLook"},
+        {2, false, "GoalCustomers", "FailedLook"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        world.prefs().setInt("rate", 1);
+        loadLevel(c.level);
+        seconds(0.6f);
+        for (const char* goal : {"GoalCoins", "GoalCustomers"}) EXPECT_EQ(active(goal), goal == std::string(c.goal)) << goal;
+        ASSERT_TRUE(tap("ContinueBtn"));
+        EXPECT_FALSE(active(c.goal)) << "gone with the box";
+        if (c.won)
+            GamePlay::CollectedCoinsCount = 1000;
+        else
+            SelectionS::TimeNumber = 0.5f;
+        frames(1);
+        for (const char* look : {"WonLook", "FailedLook"}) EXPECT_EQ(active(look), look == std::string(c.result)) << look;
+        if (world.ads().interstitialShowing()) world.ads().closeShownInterstitial();
+    }
 }
 
 }  // namespace

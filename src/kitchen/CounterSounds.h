@@ -24,6 +24,9 @@ inline constexpr std::string_view munch = "MunchSound";      ///< a candy is eat
 inline constexpr std::string_view worried = "WorriedSound";  ///< a customer's patience runs low
 inline constexpr std::string_view grumble = "GrumbleSound";  ///< a customer leaves angry
 inline constexpr std::string_view sadTune = "SadTuneSound";  ///< a shift is lost
+inline constexpr std::string_view restock = "RestockSound";  ///< an ingredient is bought again
+inline constexpr std::string_view panel = "PanelSound";      ///< a panel opens or closes
+inline constexpr std::string_view page = "PageSound";        ///< the recipe book turns a page
 
 /// The tap of ingredient `code` ("A".."L"): each ingredient has its own note.
 std::string tapClip(std::string_view code);

@@ -83,10 +83,12 @@ void OrderBtn::OrderFilling() {
     }
 
     if (OrderNumberDecrease > kFullStock - 1) {
+        counterSounds::play(w, counterSounds::bump);
         setStock(kFullStock);
         return;
     }
     if (GamePlay::CollectedCoinsCount >= kRestockPrice) {
+        counterSounds::play(w, counterSounds::restock);
         setStock(kFullStock);
         GamePlay::CollectedCoinsCount -= kRestockPrice;
         if (engine::Object* coins = w.find("Coins"))

@@ -24,6 +24,10 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void setSortingOrder(int order) { sortingOrder_ = order; }
     unsigned burstSeed() const { return burstSeed_; }
+    /// Plays the burst just over `backdrop` (a UI picture, such as a panel's card) instead of over
+    /// all the UI, so what is drawn after that picture (the panel's texts and buttons) stays in front.
+    void setBackdrop(Object& backdrop) { backdrop_ = backdrop; }
+    Object* backdrop() const { return backdrop_.get(); }
 
 private:
     std::string glyph_ = "\u2B50";
@@ -32,6 +36,7 @@ private:
     int sortingOrder_ = 200;
     double startedAt_ = -1.0;
     unsigned burstSeed_ = 0;
+    Ref<Object> backdrop_;
 };
 
 }  // namespace engine

@@ -369,6 +369,13 @@ std::vector<Object*> World::drawList() const {
     std::stable_sort(sprites.begin(), sprites.end(), [](Object* a, Object* b) {
         return a->getComponent<SpriteRenderer>()->sortingOrder() < b->getComponent<SpriteRenderer>()->sortingOrder();
     });
+    // A burst with a backdrop plays just over that picture, under the UI drawn after it.
+    std::erase_if(particles, [&](Object* p) {
+        Object* backdrop = p->getComponent<ParticleSystem>()->backdrop();
+        const auto at = backdrop ? std::find(ui.begin(), ui.end(), backdrop) : ui.end();
+        if (at != ui.end()) ui.insert(at + 1, p);
+        return at != ui.end();
+    });
     sprites.insert(sprites.end(), ui.begin(), ui.end());
     sprites.insert(sprites.end(), particles.begin(), particles.end());
     std::stable_sort(overlay.begin(), overlay.end(), [](Object* a, Object* b) {

@@ -155,8 +155,9 @@ public:
     Object* heldObject() const { return pressedObject_.get(); }
 
     /// Every live, drawable object in draw order: sprites by sorting order, then UI in tree order,
-    /// then particle bursts, then overlay sprites (sorting order kOverlaySortingOrder and above,
-    /// such as a pointing hand that must show over buttons). The desktop renderer draws this list.
+    /// then particle bursts (one with a backdrop right after that UI picture instead), then overlay
+    /// sprites (sorting order kOverlaySortingOrder and above, such as a pointing hand that must show
+    /// over buttons). The desktop renderer draws this list.
     std::vector<Object*> drawList() const;
 
     /// Everything the engine itself created, for tests of its bookkeeping.

@@ -150,6 +150,7 @@ engine::Sequence GamePlay::BoxShow() {
 
 void GamePlay::ContinueBtn() {
     engine::World& w = world();
+    counterSounds::play(w, counterSounds::panel);
     show(TargetBox, false);
     setPauseInteractable(true);
     for (int i = 1; i <= 3; ++i)

@@ -107,6 +107,7 @@ void GamePlay::OrderRemove() {
 
 void GamePlay::OpenOrderPanel() {
     engine::World& w = world();
+    counterSounds::play(w, counterSounds::panel);
     if (OrderPanel) OrderPanel->setActive(true);
     setPauseInteractable(false);
 
@@ -127,6 +128,7 @@ void GamePlay::OpenOrderPanel() {
 }
 
 void GamePlay::CloseOrderPanel() {
+    counterSounds::play(world(), counterSounds::panel);
     if (OrderPanel) OrderPanel->setActive(false);
     setPauseInteractable(true);
 }
@@ -135,6 +137,7 @@ void GamePlay::CloseOrderPanel() {
 
 void GamePlay::MenuBtn() {
     engine::World& w = world();
+    counterSounds::play(w, counterSounds::panel);
     if (Book) Book->setActive(true);
     setPauseInteractable(false);
 
@@ -149,10 +152,12 @@ void GamePlay::MenuBtn() {
 }
 
 void GamePlay::MenuClose() {
+    counterSounds::play(world(), counterSounds::panel);
     if (Book) Book->setActive(false);
     setPauseInteractable(true);
 }
 
 void GamePlay::PageCurrent(int page) {
+    counterSounds::play(world(), counterSounds::page);
     if (auto* book = world().findComponent<engine::Book>()) book->setCurrentPage(page);
 }

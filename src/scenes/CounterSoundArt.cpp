@@ -8,6 +8,7 @@
 #include "kitchen/SoundWatch.h"
 #include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
 #include "platform/World.h"
 #include "scenes/RestaurantArt.h"
 #include "scenes/SceneKit.h"
@@ -27,20 +28,24 @@ struct Source {
     float volume;
 };
 
-// Soft beside the music and the coin: a tap is the quietest, the voices a little louder.
-constexpr std::array<Source, 12> kSources{{
+// Soft beside the music and the coin: the short ones peak a little over the music, and the sung
+// ones, which last, are held to a few decibels over its loudness (the coin stays the loudest).
+constexpr std::array<Source, 15> kSources{{
     {counterSounds::tap, "TapA", 0.5f},
     {counterSounds::bump, "Bump", 0.55f},
     {counterSounds::make, "Make Whoosh", 0.6f},
     {counterSounds::clear, "Clear Whoosh", 0.6f},
-    {counterSounds::oops, "Oops", 0.7f},
-    {counterSounds::yum, "Yum", 0.7f},
+    {counterSounds::oops, "Oops", 0.45f},
+    {counterSounds::yum, "Yum", 0.45f},
     {counterSounds::ping, "Ping", 0.5f},
     {counterSounds::pay, "Coin Collect", 1.0f},
     {counterSounds::munch, "Munch", 0.7f},
-    {counterSounds::worried, "Worried", 0.6f},
-    {counterSounds::grumble, "Grumble", 0.7f},
-    {counterSounds::sadTune, "Sad Tune", 0.7f},
+    {counterSounds::worried, "Worried", 0.4f},
+    {counterSounds::grumble, "Grumble", 0.45f},
+    {counterSounds::sadTune, "Sad Tune", 0.45f},
+    {counterSounds::restock, "Restock", 0.5f},
+    {counterSounds::panel, "Panel Pop", 0.45f},
+    {counterSounds::page, "Page Turn", 0.5f},
 }};
 
 void addSources(World& world) {
@@ -58,6 +63,12 @@ bool imageShown(World& w, const char* name) {
     engine::Object* o = w.findAny(name);
     auto* i = o ? o->getComponent<engine::Image>() : nullptr;
     return i && i->color().a > 0.5f;
+}
+
+std::string labelText(World& w, const char* name) {
+    engine::Object* o = w.findAny(name);
+    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
+    return t ? t->text() : std::string();
 }
 
 bool active(World& w, const char* name) {
@@ -86,6 +97,9 @@ void addCounterSoundClips(World& world) {
     res.addSound("Worried", {.kind = Kind::Motif, .pitch = 494, .duration = 0.6f, .variant = kWorried});
     res.addSound("Grumble", {.kind = Kind::Motif, .pitch = 165, .duration = 0.7f, .variant = kGrumble});
     res.addSound("Sad Tune", {.kind = Kind::Motif, .pitch = 330, .duration = 2.2f, .variant = kSad});
+    res.addSound("Restock", {.kind = Kind::Chime, .pitch = 1047, .duration = 0.3f});
+    res.addSound("Panel Pop", {.kind = Kind::Pop, .pitch = 520, .duration = 0.1f});
+    res.addSound("Page Turn", {.kind = Kind::Whoosh, .pitch = 1200, .duration = 0.18f, .variant = 2});
 }
 
 void addRestaurantSounds(World& world) {
@@ -120,4 +134,10 @@ void addTutorialSounds(World& world) {
     watch.watch([](World& w) { return imageShown(w, "CoinsBtn"); }, std::string(counterSounds::ping));
     watch.watch([](World& w) { return !imageShown(w, "CoinsBtn"); }, std::string(counterSounds::pay));
     watch.watch([](World& w) { return active(w, "FaslseFoodText"); }, std::string(counterSounds::oops));
+    // The book and the shop open and close; the shop's tile buys the first ingredient again.
+    for (const char* panel : {"NoteBook", "PanelPurchse"}) {
+        watch.watch([panel](World& w) { return active(w, panel); }, std::string(counterSounds::panel));
+        watch.watch([panel](World& w) { return !active(w, panel); }, std::string(counterSounds::panel));
+    }
+    watch.watch([](World& w) { return labelText(w, "Item1Count") == "1"; }, std::string(counterSounds::restock));
 }

@@ -40,14 +40,14 @@ void addResultDress(engine::World& world) {
 engine::Object& addMiniGameResultPanel(engine::World& world, engine::Component* owner,
                                        std::function<void()> onNext) {
     engine::Object& panel = kit::panel(world, "Final", "UI/Shade", {0, 0, 0}, {17.8f, 10});
-    kit::image(world, "FinalBoard", "MiniGameUI/Board", {0, 0.8f, 0}, {9, 4.6f}, &panel);
+    engine::Object& board = kit::image(world, "FinalBoard", "MiniGameUI/Board", {0, 0.8f, 0}, {9, 4.6f}, &panel);
     kit::label(world, "LevelText", "", {0, 1.0f, 0}, 0.8f, &panel, {8, 1.2f});
     // Low on the screen: below the cards of the memory game, whose taps are read under any panel.
     kit::button(world, "NextBtn", "FinalUI/Next", {0, -3.3f, 0}, {1.8f, 1.2f}, owner, std::move(onNext),
                 &panel);
 
     addResultDress(world);
-    addFanfare(world, {0, 2.2f, 0}, 24);
+    addFanfare(world, {0, 2.2f, 0}, 24, board);
     return panel;
 }
 

@@ -265,7 +265,7 @@ void addCommonSounds(engine::World& world) {
     }
 }
 
-void addFanfare(engine::World& world, engine::Vec3 rainbowAt, int rainbowParticles) {
+void addFanfare(engine::World& world, engine::Vec3 rainbowAt, int rainbowParticles, engine::Object& card) {
     engine::Object& sounds = world.create("Fanfare");
     for (int n = 1; n <= restaurantArt::fanfareCount; ++n)
         kit::sound(world, "Task" + std::to_string(n), "Task" + std::to_string(n), &sounds);
@@ -273,5 +273,5 @@ void addFanfare(engine::World& world, engine::Vec3 rainbowAt, int rainbowParticl
         kit::sound(world, "Front" + std::to_string(n), "Front" + std::to_string(n), &sounds);
     engine::Object& rainbow = world.create("Rainbow");
     rainbow.setLocalPosition(rainbowAt);
-    rainbow.addComponent<engine::ParticleSystem>("\U0001F308", rainbowParticles, 2.0f);
+    rainbow.addComponent<engine::ParticleSystem>("\U0001F308", rainbowParticles, 2.0f).setBackdrop(card);
 }

@@ -8,16 +8,18 @@
 #include "platform/Math.h"
 
 namespace engine {
+class Object;
 class World;
-}
+}  // namespace engine
 
 /// Registers the restaurant's pictures.
 void addRestaurantArt(engine::World& world);
 /// Registers the shared sounds.
 void addCommonSounds(engine::World& world);
 /// The result fanfare's objects: the sound sources "Task"1..12 and "Front"1..11 under "Fanfare",
-/// and the particle effect "Rainbow" at `rainbowAt`.
-void addFanfare(engine::World& world, engine::Vec3 rainbowAt, int rainbowParticles);
+/// and the particle effect "Rainbow" at `rainbowAt`, played over the result panel's card `card`
+/// and under the panel's words and buttons.
+void addFanfare(engine::World& world, engine::Vec3 rainbowAt, int rainbowParticles, engine::Object& card);
 
 namespace restaurantArt {
 inline constexpr int ingredientCount = 12;
