@@ -138,7 +138,7 @@ void buildTutorial(World& world) {
     for (int i = 0; i < 3; ++i)
         kit::image(world, std::string("RecipeIngredient") + "ACH"[i], ingredient("ACH"[i]),
                    inside(book, {-1.75f + 1.75f * static_cast<float>(i), -1.2f, 0}), {1.2f, 1.2f}, &book);
-    stepButton(world, "BackBtn", "Tutorial/BackButton", inside(book, {0.45f, -2.85f, 0}), {1.0f, 0.8f}, demo,
+    stepButton(world, "BackBtn", "Tutorial/BackButton", inside(book, {0.45f, -2.85f, 0}), {1.0f, 0.9f}, demo,
                &DemoScene::BackBtn, &book);
 
     Object& shopShade = kit::shade(world, "PanelPurchseShade", {0, -0.2f, 0}, {7.4f, 5.0f}, "UI/Card/Order");
