@@ -125,6 +125,8 @@ TEST_F(CounterSounds, EveryActionOfAShiftIsHeardInItsFrame) {
         {"buying an ingredient again chimes", [&] { tap("OrderItem1"); }, {}, {"RestockSound (Restock)"}},
         {"a full one cannot be bought", [&] { pressAndRelease("OrderItem2"); }, {}, {"BumpSound (Bump)"}},
         {"the shop closes with a pop", [&] { tap("CloseOrderPanel"); }, {}, {"PanelSound (Panel Pop)"}},
+        {"pausing pops", [&] { tap("PauseBtn"); }, {}, {"PanelSound (Panel Pop)"}},
+        {"and so does resuming", [&] { tap("ResumeBtn"); }, {}, {"PanelSound (Panel Pop)"}},
         {"the book opens with a pop", [&] { tap("MenuBtn"); }, {}, {"PanelSound (Panel Pop)"}},
         {"its pages turn", [&] { tap("Page2"); }, {}, {"PageSound (Page Turn)"}},
         {"the book closes with a pop", [&] { tap("MenuClose"); }, {}, {"PanelSound (Panel Pop)"}},
@@ -253,6 +255,15 @@ TEST_F(TutorialSounds, TheTutorialSoundsLikeTheCounter) {
              tap("OrderCreatBtn");
          },
          [&] { return active("FaslseFoodText"); }, {"OopsSound (Oops)"}},
+        {"its panel closes with a pop",
+         [&] {
+             run(0.6f);
+             tap("TextBackBtn");
+         },
+         {},
+         {"PanelSound (Panel Pop)"}},
+        {"the tutorial ends with a little tune", {}, [&] { return active("FInalTextANim"); },
+         {"WellDoneSound (Well Done)"}},
     };
     playCues(world, cues, kFrame);
     EXPECT_EQ(world.log().count("sound: GrumbleSound"), 0);

@@ -40,7 +40,7 @@ double crossingsPerSecond(const std::vector<int16_t>& s) {
 
 TEST_F(CounterVoices, EveryClipIsExactSoftEndedAndUnclipped) {
     std::vector<std::string> names{"Bump", "Make Whoosh", "Clear Whoosh", "Oops", "Yum", "Ping",
-                                   "Munch", "Worried", "Grumble", "Sad Tune", "Restock", "Panel Pop", "Page Turn"};
+                                   "Munch", "Worried", "Grumble", "Sad Tune", "Restock", "Panel Pop", "Page Turn", "Well Done"};
     for (char code = 'A'; code <= 'L'; ++code) names.push_back(counterSounds::tapClip(std::string(1, code)));
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

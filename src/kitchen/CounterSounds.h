@@ -27,6 +27,7 @@ inline constexpr std::string_view sadTune = "SadTuneSound";  ///< a shift is los
 inline constexpr std::string_view restock = "RestockSound";  ///< an ingredient is bought again
 inline constexpr std::string_view panel = "PanelSound";      ///< a panel opens or closes
 inline constexpr std::string_view page = "PageSound";        ///< the recipe book turns a page
+inline constexpr std::string_view wellDone = "WellDoneSound";  ///< the tutorial is finished
 
 /// The tap of ingredient `code` ("A".."L"): each ingredient has its own note.
 std::string tapClip(std::string_view code);

@@ -256,6 +256,7 @@ void GamePlay::PauseBtn() {
     engine::World& w = world();
     if (engine::Object* pressed = w.selectedControl())
         if (auto* b = pressed->getComponent<engine::Button>()) b->setInteractable(false);
+    counterSounds::play(w, counterSounds::panel);
     w.audio().setMasterVolume(0.0f);
     w.setTimeScale(0.0f);
     show(PausePanel, true);
@@ -265,6 +266,7 @@ void GamePlay::ResumeBtn() {
     engine::World& w = world();
     setPauseInteractable(true);
     w.audio().setMasterVolume(1.0f);
+    counterSounds::play(w, counterSounds::panel);
     w.setTimeScale(1.0f);
     show(PausePanel, false);
 }
@@ -291,12 +293,14 @@ void GamePlay::Next() {
 
 void GamePlay::LaterBtn() {
     if (isOdd(world().prefs().getInt(keys::activeLevel))) return;
+    counterSounds::play(world(), counterSounds::panel);
     show(RatePopup, false);
     startSequence(BoxShow());
 }
 
 void GamePlay::RateBtn() {
     world().prefs().setInt(keys::rate, 1);
+    counterSounds::play(world(), counterSounds::panel);
     show(RatePopup, false);
     if (auto* ads = MobAdsNetwork::instance.get()) ads->RateUs();
     startSequence(BoxShow());

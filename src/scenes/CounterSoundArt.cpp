@@ -30,7 +30,7 @@ struct Source {
 
 // Soft beside the music and the coin: the short ones peak a little over the music, and the sung
 // ones, which last, are held to a few decibels over its loudness (the coin stays the loudest).
-constexpr std::array<Source, 15> kSources{{
+constexpr std::array<Source, 16> kSources{{
     {counterSounds::tap, "TapA", 0.5f},
     {counterSounds::bump, "Bump", 0.55f},
     {counterSounds::make, "Make Whoosh", 0.6f},
@@ -46,6 +46,7 @@ constexpr std::array<Source, 15> kSources{{
     {counterSounds::restock, "Restock", 0.5f},
     {counterSounds::panel, "Panel Pop", 0.45f},
     {counterSounds::page, "Page Turn", 0.5f},
+    {counterSounds::wellDone, "Well Done", 0.45f},
 }};
 
 void addSources(World& world) {
@@ -100,6 +101,7 @@ void addCounterSoundClips(World& world) {
     res.addSound("Restock", {.kind = Kind::Chime, .pitch = 1047, .duration = 0.3f});
     res.addSound("Panel Pop", {.kind = Kind::Pop, .pitch = 520, .duration = 0.1f});
     res.addSound("Page Turn", {.kind = Kind::Whoosh, .pitch = 1200, .duration = 0.18f, .variant = 2});
+    res.addSound("Well Done", {.kind = Kind::Fanfare, .pitch = 523.25f, .duration = 1.2f, .variant = 0});
 }
 
 void addRestaurantSounds(World& world) {
@@ -134,10 +136,12 @@ void addTutorialSounds(World& world) {
     watch.watch([](World& w) { return imageShown(w, "CoinsBtn"); }, std::string(counterSounds::ping));
     watch.watch([](World& w) { return !imageShown(w, "CoinsBtn"); }, std::string(counterSounds::pay));
     watch.watch([](World& w) { return active(w, "FaslseFoodText"); }, std::string(counterSounds::oops));
-    // The book and the shop open and close; the shop's tile buys the first ingredient again.
-    for (const char* panel : {"NoteBook", "PanelPurchse"}) {
+    // The book and the shop open and close (the oops panel opens with its oops); the shop's tile
+    // buys the first ingredient again.
+    for (const char* panel : {"NoteBook", "PanelPurchse"})
         watch.watch([panel](World& w) { return active(w, panel); }, std::string(counterSounds::panel));
+    for (const char* panel : {"NoteBook", "PanelPurchse", "FaslseFoodText"})
         watch.watch([panel](World& w) { return !active(w, panel); }, std::string(counterSounds::panel));
-    }
     watch.watch([](World& w) { return labelText(w, "Item1Count") == "1"; }, std::string(counterSounds::restock));
+    watch.watch([](World& w) { return active(w, "FInalTextANim"); }, std::string(counterSounds::wellDone));
 }
