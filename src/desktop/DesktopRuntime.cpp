@@ -11,6 +11,7 @@
 
 #include "desktop/Atlas.h"
 #include "desktop/FontSet.h"
+#include "desktop/PointerFeed.h"
 #include "desktop/Renderer.h"
 #include "desktop/SdlAudio.h"
 #include "platform/World.h"
@@ -22,13 +23,7 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMaxStepsPerFrame = 6;
 
-/// One input command a frame, as a play script would give it, so a recorded session replays
-/// frame-exact: a press, a move, a release or the back key.
-struct Command {
-    enum class Kind { Press, Move, Release, Back } kind;
-    engine::Vec2 screen{};
-};
-
+/// Writes what the player did as a play script that replays the session frame for frame.
 class Recorder {
 public:
     Recorder(const std::string& file, const std::string& header,
@@ -75,45 +70,6 @@ public:
 private:
     std::ofstream out_;
     long idle_ = 0;
-};
-
-/// Turns SDL events into at most one command per game step.
-class PointerFeed {
-public:
-    void down(engine::Vec2 p) { pending_.push_back({Command::Kind::Press, p}); }
-    void moveTo(engine::Vec2 p) {
-        if (!pending_.empty() && pending_.back().kind == Command::Kind::Move)
-            pending_.back().screen = p;
-        else
-            pending_.push_back({Command::Kind::Move, p});
-    }
-    void up() { pending_.push_back({Command::Kind::Release, {}}); }
-    void back() { pending_.push_back({Command::Kind::Back, {}}); }
-
-    std::optional<Command> take(engine::World& world) {
-        if (pending_.empty()) return std::nullopt;
-        Command c = pending_.front();
-        pending_.erase(pending_.begin());
-        auto& in = world.input();
-        switch (c.kind) {
-            case Command::Kind::Press:
-                in.queuePointerDown(c.screen);
-                break;
-            case Command::Kind::Move:
-                in.queuePointerMove(c.screen);
-                break;
-            case Command::Kind::Release:
-                in.queuePointerUp();
-                break;
-            case Command::Kind::Back:
-                in.queueBackKey();
-                break;
-        }
-        return c;
-    }
-
-private:
-    std::vector<Command> pending_;
 };
 
 struct SdlSession {

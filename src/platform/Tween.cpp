@@ -140,7 +140,7 @@ Tween& localMove(Object& target, Vec3 to, float duration) {
     return make(
         target, duration, [o, from](Tween&) { *from = o->localPosition(); },
         [o, from, to](float t) { o->setLocalPosition(lerp(*from, to, t)); },
-        [o, from, to] {
+        [from, to] {
             const Vec3 d = to - *from;
             return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         });

@@ -32,7 +32,6 @@ constexpr float kCustomerY = 0.78f;
 constexpr float kBeltY = -0.625f;
 constexpr float kTicketY = -2.2f;
 constexpr Vec2 kButton{1.2f, 1.2f};
-constexpr engine::Color kWhiteText{1, 1, 1, 1};
 
 std::string numbered(const char* name, int n) {
     return name + std::to_string(n);
