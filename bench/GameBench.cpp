@@ -1,19 +1,21 @@
 // Benchmarks: the cost of a restaurant frame in its busiest state (headless and drawn), next to
-// a bare SDL loop drawing the same sprites; start-up to the first drawn frame; baking the atlas;
-// synthesising the music. Run: build/release/bench/saladbar_bench --benchmark_repetitions=5
+// a bare SDL loop drawing the same sprites; start-up to the first drawn frame from the baked
+// assets; synthesising the music. Run: build/release/bench/saladbar_bench --benchmark_repetitions=5
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <memory>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 
 #include "app/Bot.h"
 #include "app/Options.h"
-#include "desktop/Atlas.h"
+#include "desktop/AssetPack.h"
 #include "desktop/FontSet.h"
 #include "desktop/Renderer.h"
+#include "desktop/SdlAudio.h"
 #include "desktop/SoundBank.h"
 #include "frontend/SelectionS.h"
 #include "platform/Image.h"
@@ -85,26 +87,34 @@ struct Canvas {
     }
 };
 
-/// The busy restaurant with dishes on the belt, and its pictures baked for an off-screen canvas.
+/// The baked assets of this build tree.
+std::unique_ptr<desktop::AssetPack> bakedAssets() {
+    std::string error;
+    auto assets = desktop::AssetPack::open(SALADBAR_ASSETS, error);
+    if (!assets) throw std::runtime_error(error);
+    return assets;
+}
+
+/// The busy restaurant with dishes on the belt, and its pictures loaded for an off-screen canvas.
 struct DrawnRestaurant {
     std::unique_ptr<engine::World> world = busyRestaurant();
     Canvas canvas;
-    desktop::FontSet fonts;
-    desktop::Atlas atlas{fonts};
+    std::unique_ptr<desktop::AssetPack> atlas = bakedAssets();
+    std::unique_ptr<desktop::FontSet> fonts = desktop::FontSet::fromFiles(atlas->fonts(), {});
 
     DrawnRestaurant() {
         addDishes(*world);
         world->step(kFrame);
-        atlas.bake(world->resources());
-        atlas.upload(canvas.renderer);
+        std::string error;
+        atlas->loadPages(canvas.renderer, error);
         world->system().setScreenSize({1280, 720});
     }
-    ~DrawnRestaurant() { atlas.unload(); }
+    ~DrawnRestaurant() { atlas->unloadPages(); }
 };
 
 void BM_RestaurantFrameDrawn(benchmark::State& state) {
     DrawnRestaurant scene;
-    desktop::Renderer renderer(scene.canvas.renderer, scene.atlas, scene.fonts);
+    desktop::Renderer renderer(scene.canvas.renderer, *scene.atlas, *scene.fonts);
     for (auto _ : state) renderer.draw(*scene.world, {1280, 720});
     state.counters["drawn"] = static_cast<double>(scene.world->drawList().size());
 }
@@ -127,11 +137,11 @@ void BM_BareSdlSameSprites(benchmark::State& state) {
             path = s->sprite(), b = s->bounds();
         else if (auto* i = o->getComponent<engine::Image>())
             path = i->sprite(), b = i->bounds();
-        const desktop::AtlasEntry* e = path.empty() ? nullptr : scene.atlas.find(path);
+        const desktop::AtlasEntry* e = path.empty() ? nullptr : scene.atlas->find(path);
         if (!e) continue;
         const engine::Vec2 tl = world->worldToScreen({b.min.x, b.max.y, 0});
         const engine::Vec2 br = world->worldToScreen({b.max.x, b.min.y, 0});
-        quads.push_back({scene.atlas.texture(e->page), e->rect, {tl.x, tl.y, br.x - tl.x, br.y - tl.y}});
+        quads.push_back({scene.atlas->texture(e->page), e->rect, {tl.x, tl.y, br.x - tl.x, br.y - tl.y}});
     }
     for (auto _ : state) {
         SDL_RenderClear(scene.canvas.renderer);
@@ -141,20 +151,26 @@ void BM_BareSdlSameSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSdlSameSprites)->Unit(benchmark::kMicrosecond);
 
+/// The game's own work from start to its first drawn frame, the renderer's creation aside: the
+/// catalog and the first scene, the asset folder checked, pages, fonts and sounds loaded.
 void BM_StartupToFirstFrame(benchmark::State& state) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (auto _ : state) {
+        state.PauseTiming();
+        Canvas canvas;
+        state.ResumeTiming();
         engine::World world(1);
         game::prepare(world);
         world.loadSceneNow(game::firstScene());
         world.step(kFrame);
-        Canvas canvas;
-        desktop::FontSet fonts;
-        desktop::Atlas atlas(fonts);
-        atlas.bake(world.resources());
-        atlas.upload(canvas.renderer);
-        desktop::Renderer renderer(canvas.renderer, atlas, fonts);
+        const auto assets = bakedAssets();
+        std::string error;
+        assets->loadPages(canvas.renderer, error);
+        const auto fonts = desktop::FontSet::fromFiles(assets->fonts(), {});
+        desktop::SdlAudio audio(*assets, {});
+        desktop::Renderer renderer(canvas.renderer, *assets, *fonts);
         renderer.draw(world, {1280, 720});
-        atlas.unload();
+        assets->unloadPages();
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -1,13 +1,11 @@
 // The desktop's baked pictures and synthesised sounds, checked on surfaces and sample buffers:
-// no window and no sound card needed (the mixer runs on SDL's dummy audio driver).
+// no window and no sound card needed.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -16,13 +14,11 @@
 
 #include "desktop/Atlas.h"
 #include "desktop/FontSet.h"
-#include "desktop/SdlAudio.h"
 #include "desktop/SoundBank.h"
 #include "platform/Resources.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using desktop::Atlas;
 using desktop::FontSet;
 using desktop::SoundBank;
@@ -321,23 +317,6 @@ TEST_F(Pictures, AtlasPacksEveryPictureAndDrawsItAsBakeOneDoes) {
             }
         }
     }
-
-    const fs::path dir = fs::temp_directory_path() / ("saladbar-atlas-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    ASSERT_TRUE(small.savePng((dir / "atlas.png").string()));
-    EXPECT_TRUE(fs::exists(dir / "atlas.png"));
-    EXPECT_TRUE(fs::exists(dir / ("atlas-" + std::to_string(small.pageCount() - 1) + ".png")));
-    fs::remove_all(dir);
-
-    Surface target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    ASSERT_TRUE(small.upload(renderer));
-    for (int i = 0; i < small.pageCount(); ++i) EXPECT_NE(small.texture(i), nullptr);
-    EXPECT_EQ(small.texture(small.pageCount()), nullptr);
-    small.unload();
-    EXPECT_EQ(small.texture(0), nullptr);
-    SDL_DestroyRenderer(renderer);
 }
 
 // ---- Sounds ----
@@ -467,60 +446,6 @@ TEST_F(Sounds, SpeechSaysTheWordsAndFallsBackToATone) {
     EXPECT_GT(levelOf(silent).peak, 0.2);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("no text"), std::string::npos);
-}
-
-TEST_F(Sounds, ChunksLoadIntoTheMixerInItsOwnFormat) {
-    engine::Resources catalog;
-    catalog.addSound("Coin", sound(SoundDef::Kind::Coin, 988, 0.3f));
-    catalog.addSound("Theme", sound(SoundDef::Kind::Music, 262, 2.0f));
-
-    EXPECT_FALSE(bank.load(catalog)) << "no mixer open yet";
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("Mix_OpenAudio"), std::string::npos);
-
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(SoundBank::kSampleRate, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    ASSERT_EQ(frequency, SoundBank::kSampleRate) << "the dummy driver takes the rate asked for";
-
-    EXPECT_TRUE(bank.load(catalog));
-    EXPECT_EQ(bank.find("Nothing"), nullptr);
-    for (const char* name : {"Coin", "Theme"}) {
-        const Mix_Chunk* chunk = bank.find(name);
-        ASSERT_NE(chunk, nullptr) << name;
-        const size_t frames = bank.synthesize(catalog.sound(name)).size();
-        const size_t bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-        EXPECT_EQ(chunk->alen, frames * bytesPerFrame) << name;
-    }
-    bank.unload();
-    EXPECT_EQ(bank.find("Coin"), nullptr);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-TEST_F(Sounds, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
-    engine::Resources catalog;
-    catalog.addSound("Coin", sound(SoundDef::Kind::Coin, 988, 0.3f));
-    catalog.addSound("Theme", sound(SoundDef::Kind::Music, 262, 2.0f));
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    {
-        desktop::SdlAudio audio(catalog, [this](const std::string& line) { lines.push_back(line); });
-        const int music = 0, voice = 0;
-        audio.play("Theme", 1.0f, true, &music);
-        Mix_HaltChannel(-1);  // the music's sound has ended; its channel is free again
-        for (const void* next : {static_cast<const void*>(nullptr), static_cast<const void*>(&voice)}) {
-            audio.play("Coin", 1.0f, false, next);  // a one-shot, then a source, on the freed channel
-            ASSERT_EQ(Mix_Playing(-1), 1);
-            audio.stop(&music);
-            EXPECT_EQ(Mix_Playing(-1), 1) << "the sound on the music's old channel plays on";
-            Mix_HaltChannel(-1);
-        }
-    }
-    EXPECT_TRUE(lines.empty()) << lines.front();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace

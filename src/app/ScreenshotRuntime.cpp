@@ -4,11 +4,18 @@
 #include <string>
 
 #include "app/Session.h"
+#include "desktop/AssetPack.h"
 #include "desktop/DesktopRuntime.h"
 
 namespace app {
 
 int ScreenshotRuntime::run(const Options& options, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const auto assets = desktop::AssetPack::openBesideProgram(error);
+    if (!assets) {
+        err << "saladbar: " << error << '\n';
+        return 1;
+    }
     auto script = Session::readScript(options, err);
     if (const int* exitCode = std::get_if<int>(&script)) return *exitCode;
     Session session(options, std::get<Script>(std::move(script)), out);
@@ -26,9 +33,8 @@ int ScreenshotRuntime::run(const Options& options, std::ostream& out, std::ostre
     } else {
         runner.run();
     }
-    std::string error;
     if (!desktop::saveScreenshot(world, options.screenshot->string(),
-                                 {static_cast<float>(options.width), static_cast<float>(options.height)},
+                                 {static_cast<float>(options.width), static_cast<float>(options.height)}, *assets,
                                  error)) {
         err << "saladbar: " << error << '\n';
         return 1;

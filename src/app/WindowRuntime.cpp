@@ -5,6 +5,7 @@
 
 #include "app/Session.h"
 #include "app/StateDump.h"
+#include "desktop/AssetPack.h"
 #include "desktop/DesktopRuntime.h"
 
 namespace app {
@@ -29,6 +30,12 @@ int WindowRuntime::run(Options options, std::ostream& out, std::ostream& err) {
                "picture\n";
         return 1;
     }
+    std::string error;
+    const auto assets = desktop::AssetPack::openBesideProgram(error);
+    if (!assets) {
+        err << "saladbar: " << error << '\n';
+        return 1;
+    }
     if (!options.prefs) options.prefs = engine::Prefs::defaultFile();
     auto script = Session::readScript(options, err);
     if (const int* exitCode = std::get_if<int>(&script)) return *exitCode;
@@ -45,7 +52,7 @@ int WindowRuntime::run(Options options, std::ostream& out, std::ostream& err) {
         for (const auto& [key, value] : session.world().prefs().values())
             window.recordPrefs.emplace_back(key, value);
     }
-    const int code = desktop::runWindow(session.world(), window);
+    const int code = desktop::runWindow(session.world(), window, *assets);
     if (options.dump) StateDump::writeWorld(out, session.world());
     return code;
 }

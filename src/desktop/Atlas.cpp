@@ -1,7 +1,5 @@
 #include "desktop/Atlas.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -348,9 +346,8 @@ Atlas::Atlas(FontSet& fonts, float pixelsPerUnit, int maxSidePixels, int pageSiz
       maxSide_(std::clamp(maxSidePixels, 1, std::max(pageSize, kMinPage) - 2 * kPadding)),
       pageSize_(std::max(pageSize, kMinPage)) {}
 
-Atlas::~Atlas() {
-    unload();
-}
+// Out of line: the glyph cache holds a type only this file knows.
+Atlas::~Atlas() = default;
 
 float Atlas::scaleFor(const engine::SpriteDef& def, float pixelsPerUnit) const {
     const float longest = std::max(def.size.x, def.size.y);
@@ -359,7 +356,6 @@ float Atlas::scaleFor(const engine::SpriteDef& def, float pixelsPerUnit) const {
 }
 
 void Atlas::bake(const engine::Resources& resources) {
-    unload();
     pages_.clear();
     entries_.clear();
 
@@ -515,44 +511,9 @@ const Mips& Atlas::emoji(const std::string& glyphs) {
     return *glyphs_.emplace(glyphs, std::make_unique<Mips>(mipsOf(std::move(base)))).first->second;
 }
 
-bool Atlas::upload(SDL_Renderer* renderer) {
-    unload();
-    for (const auto& page : pages_) {
-        SDL_Texture* texture = page ? SDL_CreateTextureFromSurface(renderer, page.get()) : nullptr;
-        if (!texture) {
-            unload();
-            return false;
-        }
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        textures_.push_back(texture);
-    }
-    return true;
-}
-
-void Atlas::unload() {
-    for (SDL_Texture* texture : textures_) SDL_DestroyTexture(texture);
-    textures_.clear();
-}
-
 const AtlasEntry* Atlas::find(std::string_view path) const {
     auto it = entries_.find(path);
     return it == entries_.end() ? nullptr : &it->second;
-}
-
-SDL_Texture* Atlas::texture(int page) const {
-    return page >= 0 && page < static_cast<int>(textures_.size()) ? textures_[page] : nullptr;
-}
-
-bool Atlas::savePng(const std::string& file) const {
-    const std::string stem =
-        file.size() > 4 && file.ends_with(".png") ? file.substr(0, file.size() - 4) : file;
-    bool ok = !pages_.empty();
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        const std::string name = i == 0 ? file : stem + "-" + std::to_string(i) + ".png";
-        ok = pages_[i] && IMG_SavePNG(pages_[i].get(), name.c_str()) == 0 && ok;
-    }
-    return ok;
 }
 
 }  // namespace desktop

@@ -1,5 +1,5 @@
 // Atlas: bakes every picture of the resource catalog (emoji glyphs, shapes, text in layers) into a
-// few RGBA pages, packed in shelves, and uploads them as textures for one renderer.
+// few RGBA pages, packed in shelves. The bake writes the pages out; the game loads them as files.
 //
 // Pictures are drawn at `pixelsPerUnit`, lowered per picture so no side exceeds `maxSidePixels`.
 // World y points up: a layer offset of +y is drawn above the picture's centre. Pages hold straight
@@ -26,7 +26,7 @@ struct Bitmap;
 struct Mips;
 }  // namespace raster
 
-/// Where a baked picture sits: `page` indexes the textures (and pages), `rect` is in its pixels.
+/// Where a baked picture sits: `page` indexes the pages, `rect` is in its pixels.
 struct AtlasEntry {
     int page = 0;
     SDL_Rect rect{};
@@ -41,28 +41,18 @@ public:
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;
 
-    /// Draws every picture of `resources` into fresh pages; earlier pages and textures are dropped.
+    /// Draws every picture of `resources` into fresh pages; earlier pages are dropped.
     void bake(const engine::Resources& resources);
     /// One picture in its own RGBA32 surface (at most maxSidePixels a side); the caller frees it.
     SDL_Surface* bakeOne(const engine::SpriteDef& def, float pixelsPerUnit);
 
-    /// Makes one texture per page for `renderer`; false (and no textures) when SDL refuses.
-    bool upload(SDL_Renderer* renderer);
-    /// Destroys the textures; call before the renderer goes away.
-    void unload();
-
     /// The baked picture at `path`, or nullptr for a path the catalog did not have.
     const AtlasEntry* find(std::string_view path) const;
-    /// The texture of a page after upload() (alpha-blended, linearly filtered), else nullptr.
-    SDL_Texture* texture(int page) const;
     int pageCount() const { return static_cast<int>(pages_.size()); }
     /// The baked pixels of one page (RGBA32), or nullptr for an index past the last page.
     const SDL_Surface* page(int index) const {
         return index >= 0 && index < pageCount() ? pages_[index].get() : nullptr;
     }
-
-    /// Debug aid: writes page 0 to `file` and page i to "<file without .png>-i.png".
-    bool savePng(const std::string& file) const;
 
 private:
     struct SurfaceFree {
@@ -85,7 +75,6 @@ private:
     int maxSide_;
     int pageSize_;
     std::vector<std::unique_ptr<SDL_Surface, SurfaceFree>> pages_;
-    std::vector<SDL_Texture*> textures_;
     std::unordered_map<std::string, AtlasEntry, PathHash, std::equal_to<>> entries_;
     std::unordered_map<std::string, std::unique_ptr<raster::Mips>> glyphs_;
 };

@@ -1,7 +1,6 @@
 #include "desktop/DesktopRuntime.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,8 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "desktop/Atlas.h"
+#include "desktop/AssetPack.h"
 #include "desktop/FontSet.h"
+#include "desktop/PngFile.h"
 #include "desktop/PointerFeed.h"
 #include "desktop/Renderer.h"
 #include "desktop/SdlAudio.h"
@@ -89,23 +89,36 @@ bool displayAvailable() {
 
 namespace {
 
-/// The atlas the renderer draws from, uploaded to it; a failed upload is logged and pictures draw
-/// as placeholders.
-void prepareAtlas(Atlas& atlas, engine::World& world, SDL_Renderer* sdlRenderer) {
-    atlas.bake(world.resources());
-    if (!atlas.upload(sdlRenderer)) world.log().write(std::string("atlas: cannot upload: ") + SDL_GetError());
-}
+/// The pages of `assets` as textures of `sdlRenderer`, for as long as it lives.
+class PagesLoaded {
+public:
+    PagesLoaded(AssetPack& assets, SDL_Renderer* sdlRenderer, std::string& error)
+        : assets_(assets), ok_(assets.loadPages(sdlRenderer, error)) {}
+    ~PagesLoaded() { assets_.unloadPages(); }
+    PagesLoaded(const PagesLoaded&) = delete;
+    PagesLoaded& operator=(const PagesLoaded&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    AssetPack& assets_;
+    bool ok_;
+};
 
 /// The frame loop until the window closes or the game quits. Everything that holds textures or
 /// the audio device lives here, so it is released before the renderer that owns the textures.
-void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
-                  SDL_Renderer* sdlRenderer) {
+/// Returns the process exit code.
+int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
+                 SDL_Renderer* sdlRenderer, AssetPack& assets) {
     const auto log = [&world](const std::string& line) { world.log().write(line); };
-    FontSet fonts({}, log);
-    Atlas atlas(fonts);
-    prepareAtlas(atlas, world, sdlRenderer);
-    Renderer renderer(sdlRenderer, atlas, fonts);
-    SdlAudio audio(world.resources(), log);
+    std::string error;
+    const PagesLoaded pages(assets, sdlRenderer, error);
+    if (!pages.ok()) {
+        std::fprintf(stderr, "saladbar: %s\n", error.c_str());
+        return 1;
+    }
+    const auto fonts = FontSet::fromFiles(assets.fonts(), log);
+    Renderer renderer(sdlRenderer, assets, *fonts);
+    SdlAudio audio(assets, log);
     world.audio().setBackend(&audio);
     world.system().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
@@ -216,11 +229,12 @@ void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window
     }
     recorder.finish();
     world.audio().setBackend(nullptr);
+    return 0;
 }
 
 }  // namespace
 
-int runWindow(engine::World& world, const WindowOptions& options) {
+int runWindow(engine::World& world, const WindowOptions& options, AssetPack& assets) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch is one press, not a touch and a click
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     const auto fail = [] {
@@ -242,13 +256,14 @@ int runWindow(engine::World& world, const WindowOptions& options) {
         SDL_DestroyWindow(window);
         return fail();
     }
-    playInWindow(world, options, window, sdlRenderer);
+    const int code = playInWindow(world, options, window, sdlRenderer, assets);
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);
-    return 0;
+    return code;
 }
 
-bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, std::string& error) {
+bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, AssetPack& assets,
+                    std::string& error) {
     const int w = std::max(16, static_cast<int>(size.x));
     const int h = std::max(16, static_cast<int>(size.y));
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -266,17 +281,17 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
     bool ok = false;
     {
         // Released before the renderer that owns their textures.
-        FontSet fonts({}, log);
-        Atlas atlas(fonts);
-        prepareAtlas(atlas, world, sdlRenderer);
-        Renderer renderer(sdlRenderer, atlas, fonts);
-        const engine::Vec2 before = world.system().screenSize();
-        world.system().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-        renderer.draw(world, {static_cast<float>(w), static_cast<float>(h)});
-        SDL_RenderPresent(sdlRenderer);
-        world.system().setScreenSize(before);
-        ok = IMG_SavePNG(surface, file.c_str()) == 0;
-        if (!ok) error = "cannot write " + file + ": " + SDL_GetError();
+        const PagesLoaded pages(assets, sdlRenderer, error);
+        if (pages.ok()) {
+            const auto fonts = FontSet::fromFiles(assets.fonts(), log);
+            Renderer renderer(sdlRenderer, assets, *fonts);
+            const engine::Vec2 before = world.system().screenSize();
+            world.system().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+            renderer.draw(world, {static_cast<float>(w), static_cast<float>(h)});
+            SDL_RenderPresent(sdlRenderer);
+            world.system().setScreenSize(before);
+            ok = writePng(*surface, file, error);
+        }
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_FreeSurface(surface);

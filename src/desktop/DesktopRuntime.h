@@ -15,6 +15,8 @@ class World;
 
 namespace desktop {
 
+class AssetPack;
+
 struct WindowOptions {
     int width = 1280;
     int height = 720;
@@ -27,11 +29,14 @@ struct WindowOptions {
 /// Whether a window can be opened here (a display, or a video driver that needs none).
 bool displayAvailable();
 
-/// Runs the game until the window closes or the game quits. Returns the process exit code.
-int runWindow(engine::World& world, const WindowOptions& options);
+/// Runs the game, drawn and heard through `assets`, until the window closes or the game quits.
+/// Returns the process exit code.
+int runWindow(engine::World& world, const WindowOptions& options, AssetPack& assets);
 
 /// Plays nothing: draws the world as it stands into a PNG of `size` pixels, off screen.
-/// Returns false (with a one-line message in `error`) when the file cannot be written.
-bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, std::string& error);
+/// Returns false (with a one-line message in `error`) when a page does not load or the file
+/// cannot be written.
+bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, AssetPack& assets,
+                    std::string& error);
 
 }  // namespace desktop

@@ -69,27 +69,68 @@ std::string FontSet::findFont(const std::string& family, const std::string& styl
     return matchFont(family, style, true);
 }
 
-FontSet::FontSet(FontChoice choice, LogFn log) : log_(std::move(log)) {
+bool FontSet::startTtf() {
     if (!log_) log_ = [](const std::string& line) { std::cerr << line << '\n'; };
     if (TTF_Init() != 0) {
         log_("fonts: cannot start SDL_ttf (" + std::string(TTF_GetError()) + "), drawing without fonts");
-        return;
+        return false;
     }
     ttfStarted_ = true;
+    return true;
+}
+
+void FontSet::pairTextFonts() {
+    if (!bold_) {
+        bold_ = regular_;
+        files_.bold = files_.regular;
+    }
+    if (!regular_) {
+        regular_ = bold_;
+        files_.regular = files_.bold;
+    }
+}
+
+FontSet::FontSet(FontChoice choice, LogFn log) : log_(std::move(log)) {
+    if (!startTtf()) return;
     // Fontconfig is only needed to find the files; closing it again frees its configuration,
     // which it would otherwise keep (and leak checkers report) until the program ends.
     FcInit();
 
     const std::string emojiFile = findFont(choice.emojiFamily, "Regular");
     if (!emojiFile.empty()) emoji_ = TTF_OpenFont(emojiFile.c_str(), kEmojiPixels);
-    if (!emoji_) log_("fonts: no emoji font \"" + choice.emojiFamily + "\", pictures use placeholders");
+    if (emoji_)
+        files_.emoji = emojiFile;
+    else
+        log_("fonts: no emoji font \"" + choice.emojiFamily + "\", pictures use placeholders");
 
-    bold_ = openText(choice.textFamilies, "Bold", true);
-    regular_ = openText(choice.textFamilies, "Regular", false);
-    if (!bold_) bold_ = regular_;
-    if (!regular_) regular_ = bold_;
+    bold_ = openText(choice.textFamilies, "Bold", true, files_.bold);
+    regular_ = openText(choice.textFamilies, "Regular", false, files_.regular);
+    pairTextFonts();
     if (!bold_) log_("fonts: no text font installed, labels are not drawn");
     FcFini();
+}
+
+FontSet::FontSet(LogFn log) : log_(std::move(log)) {
+    startTtf();
+}
+
+std::unique_ptr<FontSet> FontSet::fromFiles(const FontFiles& files, LogFn log) {
+    std::unique_ptr<FontSet> set(new FontSet(std::move(log)));
+    if (!set->ttfStarted_) return set;
+    const auto open = [&set](const std::string& file, TTF_Font* font, std::string& kept) {
+        if (font)
+            kept = file;
+        else if (!file.empty())
+            set->log_("fonts: cannot open " + file + " (" + TTF_GetError() + ")");
+        return font;
+    };
+    if (!files.emoji.empty())
+        set->emoji_ = open(files.emoji, TTF_OpenFont(files.emoji.c_str(), kEmojiPixels), set->files_.emoji);
+    set->bold_ = open(files.bold, openWrapped(files.bold), set->files_.bold);
+    if (files.regular != files.bold)
+        set->regular_ = open(files.regular, openWrapped(files.regular), set->files_.regular);
+    set->pairTextFonts();
+    return set;
 }
 
 FontSet::~FontSet() {
@@ -100,9 +141,10 @@ FontSet::~FontSet() {
 }
 
 TTF_Font* FontSet::openText(const std::vector<std::string>& families, const std::string& style,
-                            bool logFallback) {
+                            bool logFallback, std::string& file) {
     for (const auto& family : families) {
-        TTF_Font* font = openWrapped(findFont(family, style));
+        file = findFont(family, style);
+        TTF_Font* font = openWrapped(file);
         if (!font) continue;
         if (logFallback && &family != &families.front()) {
             log_("fonts: no \"" + families.front() + "\" " + style + ", using \"" + family + "\"");
@@ -110,7 +152,9 @@ TTF_Font* FontSet::openText(const std::vector<std::string>& families, const std:
         return font;
     }
     // Whatever sans-serif fontconfig offers still beats no labels at all.
-    TTF_Font* font = openWrapped(matchFont("sans-serif", style, false));
+    file = matchFont("sans-serif", style, false);
+    TTF_Font* font = openWrapped(file);
+    if (!font) file.clear();
     if (font && logFallback)
         log_("fonts: none of the text fonts is installed, using fontconfig's sans-serif");
     return font;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/Atlas.h"
+#include "desktop/AssetPack.h"
 #include "desktop/FontSet.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
@@ -40,8 +40,8 @@ void tint(SDL_Texture* t, Color c) {
 }
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, Atlas& atlas, FontSet& fonts)
-    : renderer_(renderer), atlas_(atlas), fonts_(fonts) {}
+Renderer::Renderer(SDL_Renderer* renderer, AssetPack& assets, FontSet& fonts)
+    : renderer_(renderer), assets_(assets), fonts_(fonts) {}
 
 Renderer::~Renderer() {
     for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
@@ -89,8 +89,8 @@ void Renderer::draw(const engine::World& world, Vec2 output) {
 
 void Renderer::drawPicture(const std::string& path, SDL_FRect dst, Color color, float fill, int fillMethod) {
     if (color.a <= 0.0f || dst.w == 0 || dst.h == 0) return;
-    const AtlasEntry* entry = atlas_.find(path);
-    SDL_Texture* texture = entry ? atlas_.texture(entry->page) : nullptr;
+    const AtlasEntry* entry = assets_.find(path);
+    SDL_Texture* texture = entry ? assets_.texture(entry->page) : nullptr;
     if (!texture) {
         // A picture the catalog does not know: a soft placeholder, so the layout stays readable.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

@@ -16,12 +16,13 @@ class World;
 
 namespace desktop {
 
-class Atlas;
+class AssetPack;
 class FontSet;
 
 class Renderer {
 public:
-    Renderer(SDL_Renderer* renderer, Atlas& atlas, FontSet& fonts);
+    /// Draws pictures from the pages `assets` has loaded for `renderer`.
+    Renderer(SDL_Renderer* renderer, AssetPack& assets, FontSet& fonts);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -42,7 +43,7 @@ private:
     SDL_Texture* glyphTexture(const std::string& glyph, int& w, int& h);
 
     SDL_Renderer* renderer_;
-    Atlas& atlas_;
+    AssetPack& assets_;
     FontSet& fonts_;
     struct Cached {
         SDL_Texture* texture = nullptr;

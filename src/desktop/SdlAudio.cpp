@@ -4,9 +4,12 @@
 
 #include <cmath>
 
+#include "desktop/AssetPack.h"
+#include "desktop/SoundBank.h"
+
 namespace desktop {
 
-SdlAudio::SdlAudio(const engine::Resources& resources, SoundBank::LogFn log) : bank_(log) {
+SdlAudio::SdlAudio(AssetPack& assets, LogFn log) : assets_(assets) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(SoundBank::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
         if (log) log(std::string("no sound: ") + SDL_GetError());
@@ -14,19 +17,19 @@ SdlAudio::SdlAudio(const engine::Resources& resources, SoundBank::LogFn log) : b
     }
     open_ = true;
     Mix_AllocateChannels(32);
-    bank_.load(resources);
+    if (std::string error; !assets_.loadSounds(error) && log) log("sound: " + error);
 }
 
 SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    bank_.unload();
+    assets_.unloadSounds();
     Mix_CloseAudio();
 }
 
 void SdlAudio::play(const std::string& clip, float volume, bool loop, const void* voice) {
     if (!open_) return;
-    Mix_Chunk* chunk = bank_.find(clip);
+    Mix_Chunk* chunk = assets_.sound(clip);
     if (!chunk) return;
     if (voice) stop(voice);
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);

@@ -1,17 +1,23 @@
-// SdlAudio: the engine's audio backend on SDL_mixer, playing the sound bank's chunks.
+// SdlAudio: the engine's audio backend on SDL_mixer, playing the asset pack's sounds.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <unordered_map>
 
-#include "desktop/SoundBank.h"
 #include "platform/Audio.h"
 
 namespace desktop {
 
+class AssetPack;
+
 class SdlAudio : public engine::AudioBackend {
 public:
-    /// Opens the mixer and loads every sound of `resources`; works silently without a device.
-    SdlAudio(const engine::Resources& resources, SoundBank::LogFn log);
+    using LogFn = std::function<void(const std::string&)>;
+
+    /// Opens the mixer and loads every sound of `assets` (which must outlive this); works silently
+    /// without a device. `log` gets one line per problem.
+    SdlAudio(AssetPack& assets, LogFn log);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -23,7 +29,7 @@ public:
     void setPaused(bool paused);
 
 private:
-    SoundBank bank_;
+    AssetPack& assets_;
     bool open_ = false;
     std::unordered_map<const void*, int> voices_;  ///< source -> mixer channel it plays on
 };

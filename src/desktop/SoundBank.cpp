@@ -10,6 +10,7 @@
 #include <iostream>
 #include <mutex>
 #include <numbers>
+#include <string_view>
 
 namespace desktop {
 
@@ -436,36 +437,12 @@ void putLe(std::vector<Uint8>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<Uint8>(value >> (8 * i)));
 }
 
-/// A WAV file in memory: SDL_mixer converts it to whatever format the device opened with.
-std::vector<Uint8> wavFile(const std::vector<int16_t>& samples) {
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<Uint8> out;
-    out.reserve(44 + dataBytes);
-    for (char c : std::string_view("RIFF")) out.push_back(static_cast<Uint8>(c));
-    putLe(out, 36 + dataBytes, 4);
-    for (char c : std::string_view("WAVEfmt ")) out.push_back(static_cast<Uint8>(c));
-    putLe(out, 16, 4);
-    putLe(out, 1, 2);  // PCM
-    putLe(out, 1, 2);  // mono
-    putLe(out, SoundBank::kSampleRate, 4);
-    putLe(out, SoundBank::kSampleRate * 2, 4);
-    putLe(out, 2, 2);
-    putLe(out, 16, 2);
-    for (char c : std::string_view("data")) out.push_back(static_cast<Uint8>(c));
-    putLe(out, dataBytes, 4);
-    for (int16_t v : samples) putLe(out, static_cast<uint16_t>(v), 2);
-    return out;
-}
-
 }  // namespace
 
 SoundBank::SoundBank(LogFn log) : log_(std::move(log)) {
     if (!log_) log_ = [](const std::string& line) { std::cerr << line << '\n'; };
 }
 
-SoundBank::~SoundBank() {
-    unload();
-}
 
 std::vector<float> SoundBank::speak(const engine::SoundDef& def) const {
     std::lock_guard lock(speechMutex);
@@ -534,36 +511,25 @@ std::vector<int16_t> SoundBank::synthesize(const engine::SoundDef& def) const {
     return {};
 }
 
-bool SoundBank::load(const engine::Resources& resources) {
-    unload();
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
-        log_("sound: the mixer is not open, so no sounds are loaded (call Mix_OpenAudio first)");
-        return false;
-    }
-    bool all = true;
-    for (const auto& name : resources.soundNames()) {
-        const std::vector<Uint8> wav = wavFile(synthesize(resources.sound(name)));
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (!chunk) {
-            log_("sound: the mixer refused \"" + name + "\": " + Mix_GetError());
-            all = false;
-            continue;
-        }
-        chunks_.emplace(name, chunk);
-    }
-    return all;
-}
-
-void SoundBank::unload() {
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    chunks_.clear();
-}
-
-Mix_Chunk* SoundBank::find(std::string_view name) const {
-    auto it = chunks_.find(name);
-    return it == chunks_.end() ? nullptr : it->second;
+// SDL_mixer converts a WAV to whatever format the device opened with.
+std::vector<Uint8> SoundBank::wavFile(const std::vector<int16_t>& samples) {
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::vector<Uint8> out;
+    out.reserve(44 + dataBytes);
+    for (char c : std::string_view("RIFF")) out.push_back(static_cast<Uint8>(c));
+    putLe(out, 36 + dataBytes, 4);
+    for (char c : std::string_view("WAVEfmt ")) out.push_back(static_cast<Uint8>(c));
+    putLe(out, 16, 4);
+    putLe(out, 1, 2);  // PCM
+    putLe(out, 1, 2);  // mono
+    putLe(out, kSampleRate, 4);
+    putLe(out, kSampleRate * 2, 4);
+    putLe(out, 2, 2);
+    putLe(out, 16, 2);
+    for (char c : std::string_view("data")) out.push_back(static_cast<Uint8>(c));
+    putLe(out, dataBytes, 4);
+    for (int16_t v : samples) putLe(out, static_cast<uint16_t>(v), 2);
+    return out;
 }
 
 }  // namespace desktop

@@ -1,0 +1,377 @@
+// The baked asset folder: what the bake writes, what the game loads back from it, how a missing or
+// damaged file is reported, and the program finding its folder from where it lies.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop/AssetBaker.h"
+#include "desktop/AssetPack.h"
+#include "desktop/Atlas.h"
+#include "desktop/FontSet.h"
+#include "desktop/SdlAudio.h"
+#include "desktop/SoundBank.h"
+#include "platform/Resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::AssetPack;
+using engine::ArtLayer;
+using engine::SoundDef;
+using engine::SpriteDef;
+using nlohmann::json;
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+/// A few pictures, a jingle, a loop of music and a spoken word.
+engine::Resources smallCatalog() {
+    engine::Resources catalog;
+    for (int i = 0; i < 12; ++i) {
+        ArtLayer back;
+        back.kind = ArtLayer::Kind::RoundRect;
+        back.color = {0.2f + 0.01f * i, 0.5f, 0.3f, 1};
+        back.size = {1, 1};
+        ArtLayer glyph;
+        glyph.kind = ArtLayer::Kind::Emoji;
+        glyph.glyph = i % 2 ? "🥕" : "🍅";
+        glyph.size = {0.6f, 0.6f};
+        catalog.addSprite("Test/Picture " + std::to_string(i), SpriteDef{{1, 1}, {back, glyph}});
+    }
+    SoundDef coin;
+    coin.kind = SoundDef::Kind::Coin;
+    coin.pitch = 988;
+    coin.duration = 0.3f;
+    catalog.addSound("Coin", coin);
+    SoundDef theme = coin;
+    theme.kind = SoundDef::Kind::Music;
+    theme.duration = 2.0f;
+    catalog.addSound("Theme/Loop", theme);
+    SoundDef word = coin;
+    word.kind = SoundDef::Kind::Speech;
+    word.text = "B";
+    catalog.addSound("Sound_B", word);
+    return catalog;
+}
+
+/// One bake of the small catalog, shared by the suite; each test works on its own copy.
+class BakedAssets : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fs::remove_all(root());
+        fonts = new desktop::FontSet({}, [](const std::string&) {});
+        std::string error;
+        ASSERT_TRUE(desktop::bakeAssets(catalog, *fonts, root() / "baked", error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete fonts;
+        fonts = nullptr;
+        fs::remove_all(root());
+    }
+    void SetUp() override {
+        fs::remove_all(folder());
+        fs::copy(root() / "baked", folder(), fs::copy_options::recursive);
+    }
+
+    static fs::path root() { return fs::temp_directory_path() / ("saladbar-baked-" + std::to_string(::getpid())); }
+    static fs::path folder() { return root() / "copy"; }
+    static json manifest() { return json::parse(read(folder() / "manifest.json")); }
+    /// The manifest's first entry of `section` (an array or an object), as a file inside the folder.
+    static fs::path firstFile(const json& m, const char* section) {
+        const json& entries = m.at(section);
+        return folder() / (entries.is_array() ? entries.front() : entries.begin().value()).at("file").get<std::string>();
+    }
+
+    static inline const engine::Resources catalog = smallCatalog();
+    static inline desktop::FontSet* fonts = nullptr;
+};
+
+TEST_F(BakedAssets, EveryPictureSoundAndFontIsAFileNamedRelativeToTheFolder) {
+    const json m = manifest();
+    std::vector<std::string> files;
+    for (const json& page : m.at("pages")) files.push_back(page.at("file"));
+    for (const auto& [name, sound] : m.at("sounds").items()) files.push_back(sound.at("file"));
+    for (const auto& [role, font] : m.at("fonts").items()) files.push_back(font.at("file"));
+    EXPECT_EQ(m.at("sounds").size(), catalog.soundNames().size());
+    EXPECT_TRUE(m.at("fonts").contains("emoji"));
+    EXPECT_TRUE(m.at("fonts").contains("bold"));
+    for (const auto& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(fs::path(file).is_absolute());
+        EXPECT_EQ(file.find(".."), std::string::npos);
+        EXPECT_EQ(file.find('\\'), std::string::npos);
+        EXPECT_TRUE(fs::is_regular_file(folder() / file));
+    }
+
+    // The pages are the atlas the game used to bake at start, pixel for pixel.
+    desktop::Atlas atlas(*fonts);
+    atlas.bake(catalog);
+    ASSERT_EQ(static_cast<int>(m.at("pages").size()), atlas.pageCount());
+    ASSERT_GT(atlas.pageCount(), 0);
+    for (int i = 0; i < atlas.pageCount(); ++i) {
+        SCOPED_TRACE(i);
+        SDL_Surface* loaded = IMG_Load((folder() / m.at("pages")[i].at("file").get<std::string>()).c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        const SDL_Surface* baked = atlas.page(i);
+        ASSERT_EQ(pixels->w, baked->w);
+        ASSERT_EQ(pixels->h, baked->h);
+        bool same = true;
+        for (int y = 0; y < baked->h && same; ++y)
+            same = std::memcmp(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch,
+                               static_cast<const Uint8*>(baked->pixels) + y * baked->pitch, baked->w * 4u) == 0;
+        SDL_FreeSurface(pixels);
+        EXPECT_TRUE(same) << "the page file holds other pixels than the atlas";
+    }
+
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    for (const auto& path : catalog.spritePaths()) {
+        SCOPED_TRACE(path);
+        const desktop::AtlasEntry* read = pack->find(path);
+        const desktop::AtlasEntry* baked = atlas.find(path);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->page, baked->page);
+        EXPECT_TRUE(SDL_RectEquals(&read->rect, &baked->rect));
+    }
+    EXPECT_EQ(pack->find("Test/none"), nullptr);
+    for (const std::string* font : {&pack->fonts().emoji, &pack->fonts().bold, &pack->fonts().regular})
+        EXPECT_EQ(fs::path(*font).parent_path(), folder() / "fonts") << *font;
+}
+
+TEST_F(BakedAssets, PagesBecomeTexturesOfTheRendererAndGoWithIt) {
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ASSERT_TRUE(pack->loadPages(renderer, error)) << error;
+    const json pages = manifest().at("pages");
+    for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
+        int w = 0, h = 0;
+        ASSERT_NE(pack->texture(i), nullptr);
+        SDL_QueryTexture(pack->texture(i), nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, pages[i].at("width").get<int>());
+        EXPECT_EQ(h, pages[i].at("height").get<int>());
+    }
+    EXPECT_EQ(pack->texture(static_cast<int>(pages.size())), nullptr);
+    pack->unloadPages();
+    EXPECT_EQ(pack->texture(0), nullptr);
+
+    // Damage inside a page, past what opening checks, is caught when the page is decoded.
+    const fs::path page = folder() / pages.back().at("file").get<std::string>();
+    std::string bytes = read(page);
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+    write(page, bytes);
+    const auto damaged = AssetPack::open(folder(), error);
+    ASSERT_NE(damaged, nullptr) << error;
+    EXPECT_FALSE(damaged->loadPages(renderer, error));
+    EXPECT_NE(error.find(page.string()), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+/// The mixer on SDL's dummy driver, open for one test.
+struct DummyMixer {
+    DummyMixer() {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+             Mix_OpenAudio(desktop::SoundBank::kSampleRate, AUDIO_S16SYS, 2, 1024) == 0;
+    }
+    ~DummyMixer() {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    bool ok = false;
+};
+
+TEST_F(BakedAssets, SoundsLoadOnceIntoTheMixerInItsOwnFormat) {
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    EXPECT_FALSE(pack->loadSounds(error)) << "no mixer open yet";
+    EXPECT_NE(error.find("Coin.wav"), std::string::npos) << error;
+
+    const DummyMixer mixer;
+    ASSERT_TRUE(mixer.ok) << Mix_GetError();
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    ASSERT_EQ(frequency, desktop::SoundBank::kSampleRate) << "the dummy driver takes the rate asked for";
+    ASSERT_TRUE(pack->loadSounds(error)) << error;
+    EXPECT_EQ(pack->sound("Nothing"), nullptr);
+    const desktop::SoundBank bank;
+    for (const char* name : {"Coin", "Theme/Loop", "Sound_B"}) {
+        const Mix_Chunk* chunk = pack->sound(name);
+        ASSERT_NE(chunk, nullptr) << name;
+        const size_t frames = bank.synthesize(catalog.sound(name)).size();
+        EXPECT_EQ(chunk->alen, frames * (SDL_AUDIO_BITSIZE(format) / 8 * channels)) << name;
+    }
+    pack->unloadSounds();
+    EXPECT_EQ(pack->sound("Coin"), nullptr);
+}
+
+TEST_F(BakedAssets, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    std::vector<std::string> lines;
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        desktop::SdlAudio audio(*pack, [&](const std::string& line) { lines.push_back(line); });
+        const int music = 0, voice = 0;
+        audio.play("Theme/Loop", 1.0f, true, &music);
+        Mix_HaltChannel(-1);  // the music's sound has ended; its channel is free again
+        for (const void* next : {static_cast<const void*>(nullptr), static_cast<const void*>(&voice)}) {
+            audio.play("Coin", 1.0f, false, next);  // a one-shot, then a source, on the freed channel
+            ASSERT_EQ(Mix_Playing(-1), 1);
+            audio.stop(&music);
+            EXPECT_EQ(Mix_Playing(-1), 1) << "the sound on the music's old channel plays on";
+            Mix_HaltChannel(-1);
+        }
+    }
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
+    struct Case {
+        const char* what;
+        std::function<fs::path(const json&)> damage;  ///< returns the file the error must name
+    };
+    const auto editManifest = [](const std::function<void(json&)>& edit) {
+        json m = manifest();
+        edit(m);
+        write(folder() / "manifest.json", m.dump());
+        return folder() / "manifest.json";
+    };
+    const std::vector<Case> cases{
+        {"a page is missing", [](const json& m) { const auto f = firstFile(m, "pages"); fs::remove(f); return f; }},
+        {"a sound is cut short",
+         [](const json& m) { const auto f = firstFile(m, "sounds"); fs::resize_file(f, fs::file_size(f) / 2); return f; }},
+        {"a page of the right size is not a PNG",
+         [](const json& m) { const auto f = firstFile(m, "pages"); write(f, std::string(fs::file_size(f), 'x')); return f; }},
+        {"a sound of the right size is not a WAV",
+         [](const json& m) { const auto f = firstFile(m, "sounds"); write(f, std::string(fs::file_size(f), '\0')); return f; }},
+        {"a font is something else",
+         [](const json& m) { const auto f = firstFile(m, "fonts"); write(f, std::string(fs::file_size(f), 'y')); return f; }},
+        {"a file grew", [](const json& m) { const auto f = firstFile(m, "sounds"); std::ofstream(f, std::ios::app) << "more"; return f; }},
+        {"the manifest is missing", [](const json&) { fs::remove(folder() / "manifest.json"); return folder() / "manifest.json"; }},
+        {"the manifest is not JSON", [](const json&) { write(folder() / "manifest.json", "{\"pages\": ["); return folder() / "manifest.json"; }},
+        {"the manifest lacks its sounds", [&](const json&) { return editManifest([](json& m) { m.erase("sounds"); }); }},
+        {"an entry points outside the folder",
+         [&](const json&) { return editManifest([](json& m) { m["sounds"]["Coin"]["file"] = "../../Coin.wav"; }); }},
+        {"an entry is an absolute path",
+         [&](const json&) { return editManifest([](json& m) { m["sounds"]["Coin"]["file"] = "/etc/hostname"; }); }},
+        {"a picture lies outside its page",
+         [&](const json&) { return editManifest([](json& m) { m["pictures"]["Test/Picture 3"]["x"] = 5000; }); }},
+        {"a picture names a page there is not",
+         [&](const json&) { return editManifest([](json& m) { m["pictures"]["Test/Picture 3"]["page"] = 9; }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const fs::path named = c.damage(manifest());
+        std::string error;
+        EXPECT_EQ(AssetPack::open(folder(), error), nullptr);
+        EXPECT_NE(error.find(named.string()), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+// ---- The program and its folder ----
+
+/// A copy of the built program with its assets, laid out as `cmake --install` lays it out, in the
+/// build tree (so the program can be linked there rather than copied).
+class InstalledProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path built = SALADBAR_BINARY;
+        prefix = built.parent_path() / ("installed-" + std::to_string(::getpid()));
+        fs::remove_all(prefix);
+        fs::create_directories(prefix / "bin");
+        std::error_code ec;
+        fs::create_hard_link(built, prefix / "bin" / "saladbar", ec);
+        if (ec) fs::copy_file(built, prefix / "bin" / "saladbar");
+        fs::create_directories(prefix / "share");
+        fs::copy(built.parent_path() / "assets", prefix / "share" / "saladbar", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(prefix); }
+
+    /// Runs the installed program from the root folder, with `env` set; its stderr lands in `err`.
+    int run(const std::string& args, const std::string& env = "") {
+        const std::string command = "cd / && SDL_AUDIODRIVER=dummy " + env + " '" + (prefix / "bin" / "saladbar").string() +
+                                    "' " + args + " >/dev/null 2>'" + (prefix / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        err = read(prefix / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path prefix;
+    std::string err;
+};
+
+TEST_F(InstalledProgram, FindsItsAssetsUnderItsPrefixWhateverTheWorkingDirectory) {
+    const fs::path png = prefix / "menu.png";
+    ASSERT_EQ(run("--screenshot '" + png.string() + "' --at 1"), 0) << err;
+    EXPECT_GT(fs::file_size(png), 10000u);
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(InstalledProgram, AMissingOrDamagedAssetStopsItWithOneLineNamingTheFile) {
+    const fs::path share = prefix / "share" / "saladbar";
+    const json m = json::parse(read(share / "manifest.json"));
+    const fs::path lastPage = share / m.at("pages").back().at("file").get<std::string>();
+    const fs::path sound = share / m.at("sounds").begin().value().at("file").get<std::string>();
+    const std::vector<std::pair<const char*, std::function<fs::path()>>> cases{
+        {"a sound is missing", [&] { fs::remove(sound); return sound; }},
+        {"a page the first scene does not draw is cut short",
+         [&] { fs::resize_file(lastPage, fs::file_size(lastPage) - 1); return lastPage; }},
+    };
+    for (const auto& [what, damage] : cases) {
+        SCOPED_TRACE(what);
+        TearDown();
+        SetUp();
+        const fs::path named = damage();
+        // The window would open on SDL's dummy video driver, were the assets whole.
+        for (const auto& [args, env] : {std::pair{"--screenshot '" + (prefix / "x.png").string() + "'", ""},
+                                        {"--size 64x64", "SDL_VIDEODRIVER=dummy"}}) {
+            SCOPED_TRACE(args);
+            EXPECT_EQ(run(args, env), 1);
+            EXPECT_NE(err.find(named.string()), std::string::npos) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
+    }
+    fs::remove_all(share);
+    EXPECT_EQ(run("--headless --scene 1"), 0) << "a headless run needs no assets: " << err;
+}
+
+}  // namespace
