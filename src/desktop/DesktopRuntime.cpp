@@ -125,8 +125,6 @@ int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window*
     PointerFeed feed;
     Recorder recorder(options.recordFile, options.recordHeader, options.recordPrefs);
     bool running = true, paused = false, fullscreen = options.fullscreen;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
     Uint64 last = SDL_GetPerformanceCounter();
     double owed = 0.0;
     const auto outputSize = [&] {
@@ -134,21 +132,11 @@ int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window*
         SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
         return engine::Vec2{static_cast<float>(pw), static_cast<float>(ph)};
     };
-    const auto toScreen = [&](float wx, float wy) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        const engine::Vec2 out = outputSize();
-        return engine::Vec2{wx * out.x / static_cast<float>(ww), wy * out.y / static_cast<float>(wh)};
-    };
-    // Touch positions come as shares of the window.
-    const auto fingerAt = [&](const SDL_TouchFingerEvent& f) {
-        const engine::Vec2 out = outputSize();
-        return engine::Vec2{f.x * out.x, f.y * out.y};
-    };
 
     while (running && !world.system().quitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            feed.handle(e, window, outputSize());
             switch (e.type) {
                 case SDL_QUIT:
                     running = false;
@@ -166,38 +154,8 @@ int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window*
                     if (paused != wasPaused) audio.setPaused(paused);
                     break;
                 }
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        feed.down(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                        feed.moveTo(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) feed.up();
-                    break;
-                case SDL_FINGERDOWN:
-                    if (fingerDown) break;  // only the first finger is the pointer
-                    fingerDown = true;
-                    finger = e.tfinger.fingerId;
-                    feed.down(fingerAt(e.tfinger));
-                    break;
-                case SDL_FINGERMOTION:
-                    if (fingerDown && e.tfinger.fingerId == finger) feed.moveTo(fingerAt(e.tfinger));
-                    break;
-                case SDL_FINGERUP:
-                    if (fingerDown && e.tfinger.fingerId == finger) {
-                        fingerDown = false;
-                        feed.up();
-                    }
-                    break;
                 case SDL_KEYDOWN:
-                    if (e.key.repeat) break;
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                        e.key.keysym.sym == SDLK_AC_BACK)
-                        feed.back();
-                    if (e.key.keysym.sym == SDLK_F11) {
+                    if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) {
                         fullscreen = !fullscreen;
                         SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     }

@@ -3,6 +3,8 @@
 // frames still land on successive steps. The desktop window and the web page share it.
 #pragma once
 
+#include <SDL.h>
+
 #include <optional>
 #include <vector>
 
@@ -22,6 +24,11 @@ struct Command {
 
 class PointerFeed {
 public:
+    /// Takes the left mouse button or the first finger as the pointer, and Escape, Backspace or the
+    /// device's back key as the back key; positions in the renderer's pixels (`output`) of `window`.
+    /// Other events are left alone.
+    void handle(const SDL_Event& e, SDL_Window* window, engine::Vec2 output);
+
     void down(engine::Vec2 p) { pending_.push_back({Command::Kind::Press, p}); }
     /// Moves in a row fold into the last one.
     void moveTo(engine::Vec2 p);
@@ -33,6 +40,8 @@ public:
 
 private:
     std::vector<Command> pending_;
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
 };
 
 }  // namespace desktop
