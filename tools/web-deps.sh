@@ -86,13 +86,10 @@ fetch() {
     return 1
 }
 
-# A library counts as built when its stamp names the source folder it was built from.
-stamp() { [ "$(cat "$prefix/.built-$1" 2>/dev/null)" = "$dir" ]; }
-done_with() { echo "$dir" >"$prefix/.built-$1"; }
-
 cmake_build() {
     local name="$1" dir="$2"
     shift 2
+    rm -f "$work/build/$name/CMakeCache.txt"  # the options given now, not those of an earlier run
     emcmake cmake -S "$dir" -B "$work/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
         -DBUILD_SHARED_LIBS=OFF "$@" >"$work/build-$name.log" 2>&1
@@ -100,77 +97,51 @@ cmake_build() {
     cmake --install "$work/build/$name" >>"$work/build-$name.log" 2>&1
 }
 
+configure_build() {
+    local name="$1" dir="$2"
+    shift 2
+    rm -rf "$work/build/$name" && cp -r "$dir" "$work/build/$name"
+    (cd "$work/build/$name" && emconfigure ./configure --prefix="$prefix" "$@" && emmake make -j"$jobs" install) \
+        >"$work/build-$name.log" 2>&1
+}
+
+# Builds NAME from the newest source of PACKAGE the archive serves, with BUILDER and its options,
+# unless its stamp says that source was already built with those options.
+library() {
+    local name="$1" package="$2" builder="$3" dir
+    shift 3
+    dir="$(fetch "$package")"
+    local stamp="$prefix/.built-$name" key="$dir $*"
+    [ "$(cat "$stamp" 2>/dev/null)" = "$key" ] && return 0
+    echo "web-deps: building $name (log: $work/build-$name.log)"
+    "$builder" "$name" "$dir" "$@"
+    echo "$key" >"$stamp"
+}
+
 ensure_source_entries
 : >"$log"
+zlib=(-DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a")
+png=(-DPNG_PNG_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng16.a")
 
-dir="$(fetch zlib)"
-if ! stamp zlib; then
-    echo "web-deps: zlib"
-    rm -rf "$work/build/zlib" && cp -r "$dir" "$work/build/zlib"
-    (cd "$work/build/zlib" && emconfigure ./configure --static --prefix="$prefix" && emmake make -j"$jobs" install) \
-        >"$work/build-zlib.log" 2>&1
-    done_with zlib
-fi
-
-dir="$(fetch libpng1.6)"
-if ! stamp libpng; then
-    echo "web-deps: libpng"
-    cmake_build libpng "$dir" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-        -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
-    done_with libpng
-fi
-
-dir="$(fetch freetype)"
-if ! stamp freetype; then
-    echo "web-deps: freetype"
-    cmake_build freetype "$dir" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-        -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
-    done_with freetype
-fi
-
-dir="$(fetch box2d)"
-if ! stamp box2d; then
-    echo "web-deps: box2d"
-    cmake_build box2d "$dir" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
-    done_with box2d
-fi
-
-dir="$(fetch libsdl2)"
-if ! stamp sdl2; then
-    echo "web-deps: SDL2"
-    cmake_build sdl2 "$dir" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-    done_with sdl2
-fi
-
-dir="$(fetch libsdl2-image)"
-if ! stamp sdl2-image; then
-    echo "web-deps: SDL2_image"
-    cmake_build sdl2-image "$dir" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-        -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF \
-        -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
-        -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
-        -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
-        -DPNG_PNG_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng16.a" \
-        -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
-    done_with sdl2-image
-fi
-
-dir="$(fetch libsdl2-mixer)"
-if ! stamp sdl2-mixer; then
-    echo "web-deps: SDL2_mixer"
-    cmake_build sdl2-mixer "$dir" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-        -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-        -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
-    done_with sdl2-mixer
-fi
-
-dir="$(fetch libsdl2-ttf)"
-if ! stamp sdl2-ttf; then
-    echo "web-deps: SDL2_ttf"
-    cmake_build sdl2-ttf "$dir" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
-        -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
-    done_with sdl2-ttf
-fi
+library zlib zlib configure_build --static
+library libpng libpng1.6 cmake_build -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    "${zlib[@]}"
+# PNG for the colour emoji glyphs, which the font holds as pictures.
+library freetype freetype cmake_build -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
+    -DFT_REQUIRE_PNG=ON -DFT_REQUIRE_ZLIB=ON "${png[@]}" "${zlib[@]}"
+library box2d box2d cmake_build -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+library sdl2 libsdl2 cmake_build -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+library sdl2-image libsdl2-image cmake_build -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF \
+    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_BMP=OFF \
+    -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
+    -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
+    "${png[@]}" "${zlib[@]}"
+library sdl2-mixer libsdl2-mixer cmake_build -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
+library sdl2-ttf libsdl2-ttf cmake_build -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
 
 # Header-only libraries come straight from Debian's -dev packages.
 for header in nlohmann CLI; do
