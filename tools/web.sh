@@ -33,19 +33,24 @@ export EM_CACHE="$root/build/web-deps/em-cache"
 
 bash tools/web-deps.sh build/web-deps
 
-# The same baked files as the desktop's, made by the native bake.
-cmake -S . -B build/web-bake -G Ninja -DCMAKE_BUILD_TYPE=Release -DSALADBAR_TESTS=OFF -DSALADBAR_BENCH=OFF >/dev/null
-cmake --build build/web-bake --target saladbar_assets -j"$jobs" >/dev/null
+# The same baked files as the desktop's, made by the native bake, with the native program beside
+# them (the browser tests compare the page with its screenshots). SALADBAR_NATIVE_BUILD names a
+# native build folder to take them from (the test suite's own); by default build/web-bake.
+native="${SALADBAR_NATIVE_BUILD:-build/web-bake}"
+if [ ! -f "$native/CMakeCache.txt" ]; then
+    cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSALADBAR_TESTS=OFF -DSALADBAR_BENCH=OFF >/dev/null
+fi
+cmake --build "$native" --target saladbar -j"$jobs" >/dev/null
 
 emcmake cmake -S src/web -B build/web-game -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DSALADBAR_WEB_DEPS="$root/build/web-deps/prefix" >/dev/null
+    -DSALADBAR_WEB_DEPS="$root/build/web-deps/prefix" >/dev/null 2>&1
 cmake --build build/web-game -j"$jobs" >/dev/null
 
 page=build/web
 rm -rf "$page" && mkdir -p "$page"
 cp build/web-game/saladbar.js build/web-game/saladbar.wasm "$page/"
 cp src/web/page/index.html src/web/page/manifest.webmanifest src/web/page/icon.svg "$page/"
-cp -r build/web-bake/assets "$page/assets"
+cp -r "$native/assets" "$page/assets"
 # The service worker caches every file of the page under a name that changes with any of them.
 files=$(cd "$page" && find . -type f | sed 's|^\./||' | sort)
 build=$(cd "$page" && sha256sum $files | sha256sum | cut -c1-16)

@@ -78,6 +78,7 @@ bool WebHost::start(const std::string& assetFolder, std::string& error) {
     audio_ = std::make_unique<desktop::SdlAudio>(*assets_, log);
     world.audio().setBackend(audio_.get());
     last_ = emscripten_get_now() / 1000.0;
+    owed_ = kStep;  // the first frame steps and draws at once
     return true;
 }
 

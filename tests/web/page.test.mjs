@@ -192,7 +192,7 @@ test('portrait shows the turn picture', async () => {
 });
 
 test('the restaurant with the rating prompt is drawn as the native screenshot draws it', async () => {
-  const native = process.env.SALADBAR_NATIVE || new URL('../../build/web-bake/saladbar', import.meta.url).pathname;
+  const native = new URL(`../../${process.env.SALADBAR_NATIVE_BUILD || 'build/web-bake'}/saladbar`, import.meta.url).pathname;
   const dir = mkdtempSync(join(tmpdir(), 'saladbar-web-'));
   const script = join(dir, 'target.play');
   writeFileSync(script, 'wait 1.5\n');

@@ -19,6 +19,7 @@ const packable = new Set(['.html', '.js', '.wasm', '.json', '.webmanifest', '.sv
 /// Serves the page; `requests` lists every path asked for.
 export async function servePage() {
   const requests = [];
+  const packed = new Map();  // each file compressed once, as a server with packed copies would
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     requests.push(path);
@@ -29,7 +30,8 @@ export async function servePage() {
       let body = await readFile(file);
       const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
       if (packable.has(extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-        body = gzipSync(body, { level: 6 });
+        if (!packed.has(file)) packed.set(file, gzipSync(body, { level: 6 }));
+        body = packed.get(file);
         headers['Content-Encoding'] = 'gzip';
       }
       res.writeHead(200, headers).end(body);

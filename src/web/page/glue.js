@@ -48,8 +48,9 @@ function openStore() {
   }).catch(() => withoutStore('this browser keeps no storage here, progress will not be kept'));
 }
 
-// Every file the manifest lists, fetched from this origin into /assets.
-function loadAssets() {
+// Every file the manifest lists, fetched from this origin while the game's code compiles, then
+// written into /assets.
+function fetchAssets() {
   const files = (node, into) => {
     if (Array.isArray(node)) node.forEach((n) => files(n, into));
     else if (node && typeof node === 'object') {
@@ -66,26 +67,28 @@ function loadAssets() {
   });
   return bytes('manifest.json').then((manifest) => {
     const listed = files(JSON.parse(new TextDecoder().decode(manifest)), []);
-    return Promise.all(listed.map((name) => bytes(name).then((data) => ({ name, data })))).then((loaded) => {
-      FS.mkdir('/assets');
-      FS.writeFile('/assets/manifest.json', new Uint8Array(manifest));
-      for (const file of loaded) {
-        const name = file.name, data = file.data;
-        let folder = '/assets';
-        for (const part of name.split('/').slice(0, -1)) {
-          folder += '/' + part;
-          if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
-        }
-        FS.writeFile('/assets/' + name, new Uint8Array(data));
-      }
-    });
+    return Promise.all(listed.map((name) => bytes(name).then((data) => ({ name, data }))))
+      .then((loaded) => [{ name: 'manifest.json', data: manifest }].concat(loaded));
   });
+}
+const assetsFetched = fetchAssets();
+
+function writeAssets(loaded) {
+  FS.mkdir('/assets');
+  for (const file of loaded) {
+    let folder = '/assets';
+    for (const part of file.name.split('/').slice(0, -1)) {
+      folder += '/' + part;
+      if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+    }
+    FS.writeFile('/assets/' + file.name, new Uint8Array(file.data));
+  }
 }
 
 let storeKept = false;
 Module['preRun'] = [() => {
   addRunDependency('saladbar-start');
-  Promise.all([openStore(), loadAssets()]).then((ready) => {
+  Promise.all([openStore(), assetsFetched.then(writeAssets)]).then((ready) => {
     const kept = ready[0];
     storeKept = kept;
     if (kept) options.push('--prefs', storeFolder + '/prefs.txt');
