@@ -71,6 +71,29 @@ test('the privacy notice is confirmed by touch and the choice survives a reload'
   await closeContext(page);
 });
 
+test("the browser's back is the game's back key, and the exit prompt's yes leaves the page", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(String(error)));
+  await page.setViewport(phone);
+  await page.goto(`${server.origin}/icon.svg`);  // where the player came from
+  await page.goto(`${server.origin}/index.html`);
+  await waitRunning(page);
+  await tapObject(page, 'PrivacyOkay');
+  await until(page, 'Play.active', 'true');
+  await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+  await until(page, 'ExitPopBg.active', 'true');
+  await tapObject(page, 'NoButton');
+  await until(page, 'ExitPopBg.active', 'false');
+  await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+  await until(page, 'ExitPopBg.active', 'true');
+  await tapObject(page, 'YesButton');
+  await page.waitForFunction(() => location.pathname.endsWith('/icon.svg'), { timeout: 10000 });
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
 test('a damaged stored copy falls back to the backup with one console line', async () => {
   const page = await openGame(browser, server.origin, { viewport: desktop });
   await until(page, 'PrivacyBox.active', 'true');
@@ -114,6 +137,29 @@ test('a damaged stored copy falls back to the backup with one console line', asy
   assert.equal(notes.length, 1, notes.join('\n'));
   assert.equal(await page.evaluate(() => saladbar.read('pref Privacy')), '1');
   await closeContext(page);
+});
+
+test('without storage, and in a second tab, the game plays and says progress is not kept', async () => {
+  const context = await browser.createBrowserContext();
+  const first = await openGame(browser, server.origin, { context });
+  const second = await openGame(browser, server.origin, { context });
+  assert.ok(second.lines.some((line) => line.includes('open in another tab')), second.lines.join('\n'));
+  assert.ok(!first.lines.some((line) => line.includes('open in another tab')));
+  const bare = await context.newPage();
+  bare.problems = [];
+  bare.lines = [];
+  bare.on('pageerror', (error) => bare.problems.push(String(error)));
+  bare.on('console', (message) => bare.lines.push(message.text()));
+  await bare.evaluateOnNewDocument(() => Object.defineProperty(globalThis, 'indexedDB', { value: undefined }));
+  await first.close();
+  await second.close();
+  await bare.goto(`${server.origin}/index.html`);
+  await waitRunning(bare);
+  assert.ok(bare.lines.some((line) => line.includes('progress will not be kept')), bare.lines.join('\n'));
+  await tapObject(bare, 'PrivacyOkay');
+  await until(bare, 'pref Privacy', '1');
+  assert.deepEqual([...first.problems, ...second.problems], []);
+  await closeContext(bare);
 });
 
 test('after one visit the page loads and plays with the network cut', async () => {

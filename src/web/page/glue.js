@@ -111,7 +111,12 @@ function save() {
 
 // What the page's own events mean to the game.
 function listen() {
-  const hidden = () => Module._saladbar_set_hidden(document.visibilityState === 'hidden' ? 1 : 0);
+  const hidden = () => {
+    const away = document.visibilityState === 'hidden';
+    Module._saladbar_set_hidden(away ? 1 : 0);
+    const audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (audio) (away ? audio.suspend() : audio.resume()).catch(() => {});
+  };
   document.addEventListener('visibilitychange', hidden);
   hidden();
   addEventListener('pagehide', save);
