@@ -152,25 +152,29 @@ void BM_BareSdlSameSprites(benchmark::State& state) {
 BENCHMARK(BM_BareSdlSameSprites)->Unit(benchmark::kMicrosecond);
 
 /// The game's own work from start to its first drawn frame, the renderer's creation aside: the
-/// catalog and the first scene, the asset folder checked, pages, fonts and sounds loaded.
+/// catalog and the first scene, the asset folder checked, fonts and sounds loaded, the pages the
+/// frame draws from loaded and drawn. Closing down is not timed either.
 void BM_StartupToFirstFrame(benchmark::State& state) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (auto _ : state) {
         state.PauseTiming();
         Canvas canvas;
         state.ResumeTiming();
-        engine::World world(1);
-        game::prepare(world);
-        world.loadSceneNow(game::firstScene());
-        world.step(kFrame);
-        const auto assets = bakedAssets();
-        std::string error;
-        assets->loadPages(canvas.renderer, error);
-        const auto fonts = desktop::FontSet::fromFiles(assets->fonts(), {});
-        desktop::SdlAudio audio(*assets, {});
-        desktop::Renderer renderer(canvas.renderer, *assets, *fonts);
-        renderer.draw(world, {1280, 720});
-        assets->unloadPages();
+        auto world = std::make_unique<engine::World>(1);
+        game::prepare(*world);
+        world->loadSceneNow(game::firstScene());
+        world->step(kFrame);
+        auto assets = bakedAssets();
+        auto fonts = desktop::FontSet::fromFiles(assets->fonts(), {});
+        auto audio = std::make_unique<desktop::SdlAudio>(*assets, desktop::SdlAudio::LogFn{});
+        auto renderer = std::make_unique<desktop::Renderer>(canvas.renderer, *assets, *fonts);
+        renderer->draw(*world, {1280, 720});
+        state.PauseTiming();
+        renderer.reset();
+        audio.reset();
+        assets.reset();
+        world.reset();
+        state.ResumeTiming();
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -24,9 +24,13 @@
 #include "desktop/AssetPack.h"
 #include "desktop/Atlas.h"
 #include "desktop/FontSet.h"
+#include "desktop/Renderer.h"
 #include "desktop/SdlAudio.h"
 #include "desktop/SoundBank.h"
+#include "platform/Camera.h"
 #include "platform/Resources.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
 
 namespace {
 
@@ -48,19 +52,19 @@ void write(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-/// A few pictures, a jingle, a loop of music and a spoken word.
+/// Pictures for a few pages, a jingle, a loop of music and a spoken word.
 engine::Resources smallCatalog() {
     engine::Resources catalog;
     for (int i = 0; i < 12; ++i) {
         ArtLayer back;
         back.kind = ArtLayer::Kind::RoundRect;
         back.color = {0.2f + 0.01f * i, 0.5f, 0.3f, 1};
-        back.size = {1, 1};
+        back.size = {4, 4};
         ArtLayer glyph;
         glyph.kind = ArtLayer::Kind::Emoji;
         glyph.glyph = i % 2 ? "🥕" : "🍅";
-        glyph.size = {0.6f, 0.6f};
-        catalog.addSprite("Test/Picture " + std::to_string(i), SpriteDef{{1, 1}, {back, glyph}});
+        glyph.size = {1, 1};
+        catalog.addSprite("Test/Picture " + std::to_string(i), SpriteDef{{4, 4}, {back, glyph}});
     }
     SoundDef coin;
     coin.kind = SoundDef::Kind::Coin;
@@ -131,7 +135,7 @@ TEST_F(BakedAssets, EveryPictureSoundAndFontIsAFileNamedRelativeToTheFolder) {
     desktop::Atlas atlas(*fonts);
     atlas.bake(catalog);
     ASSERT_EQ(static_cast<int>(m.at("pages").size()), atlas.pageCount());
-    ASSERT_GT(atlas.pageCount(), 0);
+    ASSERT_GT(atlas.pageCount(), 2);
     for (int i = 0; i < atlas.pageCount(); ++i) {
         SCOPED_TRACE(i);
         SDL_Surface* loaded = IMG_Load((folder() / m.at("pages")[i].at("file").get<std::string>()).c_str());
@@ -165,38 +169,74 @@ TEST_F(BakedAssets, EveryPictureSoundAndFontIsAFileNamedRelativeToTheFolder) {
         EXPECT_EQ(fs::path(*font).parent_path(), folder() / "fonts") << *font;
 }
 
+/// An off-screen canvas with a software renderer, as screenshots use.
+struct Canvas {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> target{
+        SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface};
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> owner{SDL_CreateSoftwareRenderer(target.get()),
+                                                                 SDL_DestroyRenderer};
+    SDL_Renderer* renderer = owner.get();
+};
+
 TEST_F(BakedAssets, PagesBecomeTexturesOfTheRendererAndGoWithIt) {
     std::string error;
     const auto pack = AssetPack::open(folder(), error);
     ASSERT_NE(pack, nullptr) << error;
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    ASSERT_TRUE(pack->loadPages(renderer, error)) << error;
+    const Canvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
     const json pages = manifest().at("pages");
-    for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
+    ASSERT_EQ(pack->pageCount(), static_cast<int>(pages.size()));
+    ASSERT_TRUE(pack->loadPages(canvas.renderer, {1}, error)) << error;
+    EXPECT_EQ(pack->texture(0), nullptr) << "only the page asked for is made";
+    ASSERT_TRUE(pack->loadPages(canvas.renderer, error)) << error;
+    for (int i = 0; i < pack->pageCount(); ++i) {
         int w = 0, h = 0;
         ASSERT_NE(pack->texture(i), nullptr);
         SDL_QueryTexture(pack->texture(i), nullptr, nullptr, &w, &h);
         EXPECT_EQ(w, pages[i].at("width").get<int>());
         EXPECT_EQ(h, pages[i].at("height").get<int>());
     }
-    EXPECT_EQ(pack->texture(static_cast<int>(pages.size())), nullptr);
+    EXPECT_EQ(pack->texture(pack->pageCount()), nullptr);
     pack->unloadPages();
     EXPECT_EQ(pack->texture(0), nullptr);
+}
 
-    // Damage inside a page, past what opening checks, is caught when the page is decoded.
-    const fs::path page = folder() / pages.back().at("file").get<std::string>();
+TEST_F(BakedAssets, APageDamagedAfterTheCheckIsReportedOnceAndTheOthersStillLoad) {
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    const fs::path page = firstFile(manifest(), "pages");
     std::string bytes = read(page);
     for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i) bytes[i] = static_cast<char>(~bytes[i]);
     write(page, bytes);
-    const auto damaged = AssetPack::open(folder(), error);
-    ASSERT_NE(damaged, nullptr) << error;
-    EXPECT_FALSE(damaged->loadPages(renderer, error));
+    const Canvas canvas;
+    EXPECT_FALSE(pack->loadPages(canvas.renderer, error));
     EXPECT_NE(error.find(page.string()), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    EXPECT_EQ(pack->texture(0), nullptr);
+    for (int i = 1; i < pack->pageCount(); ++i) EXPECT_NE(pack->texture(i), nullptr) << i;
+    EXPECT_TRUE(pack->loadPages(canvas.renderer, error)) << "a page that failed is not tried again";
+}
+
+TEST_F(BakedAssets, AFrameLoadsThePagesItDrawsFromAndNoOthers) {
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    const std::string path = catalog.spritePaths().back();
+    ASSERT_GT(pack->pageCount(), 1);
+    const int page = pack->find(path)->page;
+    engine::World world;
+    world.create("Main Camera").addComponent<engine::Camera>();
+    world.create("Picture").addComponent<engine::SpriteRenderer>(path, 0);
+    world.step(1.0f / 60.0f);
+    const Canvas canvas;
+    {
+        const auto fonts = desktop::FontSet::fromFiles(pack->fonts(), {});
+        desktop::Renderer renderer(canvas.renderer, *pack, *fonts);
+        renderer.draw(world, {64, 64});
+    }
+    for (int i = 0; i < pack->pageCount(); ++i) EXPECT_EQ(pack->texture(i) != nullptr, i == page) << i;
+    pack->unloadPages();
 }
 
 /// The mixer on SDL's dummy driver, open for one test.
@@ -274,6 +314,14 @@ TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
         return folder() / "manifest.json";
     };
     const std::vector<Case> cases{
+        {"a page is damaged inside, its size and ends whole",
+         [](const json& m) {
+             const auto f = firstFile(m, "pages");
+             std::string bytes = read(f);
+             bytes[bytes.size() / 2] = static_cast<char>(~bytes[bytes.size() / 2]);
+             write(f, bytes);
+             return f;
+         }},
         {"a page is missing", [](const json& m) { const auto f = firstFile(m, "pages"); fs::remove(f); return f; }},
         {"a sound is cut short",
          [](const json& m) { const auto f = firstFile(m, "sounds"); fs::resize_file(f, fs::file_size(f) / 2); return f; }},

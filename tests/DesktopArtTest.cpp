@@ -279,7 +279,7 @@ TEST_F(Pictures, AtlasPacksEveryPictureAndDrawsItAsBakeOneDoes) {
         catalog.addSprite("Test/" + std::to_string(i),
                           SpriteDef{size, {back, emojiLayer(glyphs[i % 6], size)}});
     }
-    Atlas small(*fonts, 64.0f, 512, 256);
+    Atlas small(*fonts, 64.0f, 512, 256, 256);
     small.bake(catalog);
     ASSERT_GT(small.pageCount(), 1) << "a small page size must spill onto more pages";
     EXPECT_EQ(small.find("Test/none"), nullptr);

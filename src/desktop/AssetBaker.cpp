@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
+#include <zlib.h>
 
 #include "desktop/Atlas.h"
 #include "desktop/FontSet.h"
@@ -33,6 +34,15 @@ json fileEntry(const fs::path& folder, const std::string& relative) {
     return {{"file", relative}, {"bytes", fs::file_size(folder / relative)}};
 }
 
+/// The entry of a file the game checks byte for byte at start: with its CRC-32 as well.
+json checkedEntry(const fs::path& folder, const std::string& relative) {
+    std::ifstream in(folder / relative, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    json entry = fileEntry(folder, relative);
+    entry["crc32"] = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    return entry;
+}
+
 bool writeBytes(const fs::path& file, const std::vector<Uint8>& bytes, std::string& error) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -54,7 +64,7 @@ bool bakePages(const engine::Resources& resources, FontSet& fonts, const fs::pat
         }
         const std::string name = "pages/" + std::to_string(i) + ".png";
         if (!writePng(*page, (folder / name).string(), error)) return false;
-        json entry = fileEntry(folder, name);
+        json entry = checkedEntry(folder, name);
         entry["width"] = page->w;
         entry["height"] = page->h;
         pages.push_back(std::move(entry));
@@ -79,7 +89,7 @@ bool bakeSounds(const engine::Resources& resources, const fs::path& folder, json
         const std::string file = "sounds/" + stem + ".wav";
         if (!writeBytes(folder / file, SoundBank::wavFile(bank.synthesize(resources.sound(name))), error))
             return false;
-        sounds[name] = fileEntry(folder, file);
+        sounds[name] = checkedEntry(folder, file);
     }
     manifest["sounds"] = std::move(sounds);
     return true;

@@ -1,9 +1,10 @@
 // AssetBaker: turns the resource catalog into the files the game loads: the atlas pages as PNG,
 // every sound as WAV, the fonts the game draws text and bursts with, and a manifest of them all.
 //
-// The folder holds manifest.json beside pages/, sounds/ and fonts/. The manifest lists every file
-// with its size in bytes (so a truncated copy is caught before anything is drawn), every picture
-// with its page and rectangle, and every sound by its catalog name.
+// The folder holds manifest.json beside pages/, sounds/ and fonts/, and nothing in it names a place
+// outside the folder. The manifest lists every file with its path relative to the folder and its
+// size in bytes, pages and sounds with their CRC-32 too (so a damaged copy is caught before anything
+// is drawn), every picture with its page and rectangle, and every sound by its catalog name.
 #pragma once
 
 #include <filesystem>

@@ -1,12 +1,14 @@
 #include "desktop/AssetPack.h"
 
-#include <SDL_image.h>
-
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <thread>
+#include <zlib.h>
+
+#include "desktop/PngFile.h"
 
 namespace desktop {
 
@@ -26,6 +28,18 @@ std::string readAt(std::ifstream& in, std::streamoff offset, size_t count) {
     return in ? bytes : std::string();
 }
 
+/// The CRC-32 of all of `in` (as the bake writes into the manifest for each page and sound), read
+/// a block at a time.
+uint32_t checksumOf(std::ifstream& in) {
+    std::array<char, 1 << 16> block;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    in.seekg(0);
+    while (in.read(block.data(), block.size()) || in.gcount() > 0)
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(in.gcount()));
+    in.clear();
+    return static_cast<uint32_t>(crc);
+}
+
 uint32_t bigEndian(const std::string& bytes, size_t at) {
     uint32_t v = 0;
     for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
@@ -38,18 +52,22 @@ uint32_t littleEndian(const std::string& bytes, size_t at) {
     return v;
 }
 
-/// Why the file at `path` is not a good file of `kind` holding `bytes` bytes, or "" when it is.
-/// A page must also be `width` x `height`.
-std::string fault(const fs::path& path, Kind kind, uintmax_t bytes, int width = 0, int height = 0) {
+/// Why the file at `path` is not a good file of `kind` as its manifest `entry` describes it, or ""
+/// when it is: of the size the entry gives, with the header of its kind and, but for fonts (large,
+/// and checked by opening them), the checksum the entry gives. A page must also be `width` x `height`.
+std::string fault(const fs::path& path, Kind kind, const json& entry, int width = 0, int height = 0) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return "missing";
     const uintmax_t size = fs::file_size(path, ec);
     if (ec) return "unreadable";
+    const auto bytes = entry.at("bytes").get<uintmax_t>();
     if (size != bytes) {
         return (size < bytes ? "truncated (" : "damaged (") + std::to_string(size) + " bytes, " +
                std::to_string(bytes) + " expected)";
     }
     std::ifstream in(path, std::ios::binary);
+    if (kind != Kind::Font && checksumOf(in) != entry.at("crc32").get<uint32_t>())
+        return "damaged (its checksum differs from the manifest's)";
     switch (kind) {
         case Kind::Page: {
             static constexpr char kEnd[] = "\0\0\0\0IEND\xAE\x42\x60\x82";
@@ -132,9 +150,7 @@ bool AssetPack::read(const fs::path& folder, std::string& error) {
         const json manifest = json::parse(in);
         for (const json& entry : manifest.at("pages")) {
             Page page{fileOf(folder, entry).string(), entry.at("width").get<int>(), entry.at("height").get<int>()};
-            if (const auto why = fault(page.file, Kind::Page, entry.at("bytes").get<uintmax_t>(), page.width,
-                                       page.height);
-                !why.empty())
+            if (const auto why = fault(page.file, Kind::Page, entry, page.width, page.height); !why.empty())
                 return bad(page.file, why);
             pages_.push_back(std::move(page));
         }
@@ -149,7 +165,7 @@ bool AssetPack::read(const fs::path& folder, std::string& error) {
         }
         for (const auto& [name, entry] : manifest.at("sounds").items()) {
             const fs::path file = fileOf(folder, entry);
-            if (const auto why = fault(file, Kind::Sound, entry.at("bytes").get<uintmax_t>()); !why.empty())
+            if (const auto why = fault(file, Kind::Sound, entry); !why.empty())
                 return bad(file, why);
             soundFiles_.emplace(name, file.string());
         }
@@ -158,13 +174,15 @@ bool AssetPack::read(const fs::path& folder, std::string& error) {
                                          {"regular", &fontFiles_.regular}}) {
             if (!fonts.contains(role)) continue;
             const fs::path file = fileOf(folder, fonts.at(role));
-            if (const auto why = fault(file, Kind::Font, fonts.at(role).at("bytes").get<uintmax_t>()); !why.empty())
+            if (const auto why = fault(file, Kind::Font, fonts.at(role)); !why.empty())
                 return bad(file, why);
             *kept = file.string();
         }
     } catch (const std::exception& e) {
         return bad(manifestFile, std::string("damaged manifest (") + e.what() + ")");
     }
+    textures_.assign(pages_.size(), nullptr);
+    refused_.assign(pages_.size(), false);
     return true;
 }
 
@@ -179,29 +197,93 @@ const AtlasEntry* AssetPack::find(std::string_view path) const {
 }
 
 bool AssetPack::loadPages(SDL_Renderer* renderer, std::string& error) {
-    unloadPages();
-    for (const Page& page : pages_) {
-        SDL_Surface* pixels = IMG_Load(page.file.c_str());
-        SDL_Texture* texture = pixels ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
-        if (pixels) SDL_FreeSurface(pixels);
+    std::vector<int> all(pages_.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    return loadPages(renderer, all, error);
+}
+
+bool AssetPack::loadPages(SDL_Renderer* renderer, const std::vector<int>& pages, std::string& error) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    // A software renderer's streaming texture is its pixels, so a page decodes straight into it.
+    // Other renderers keep a copy of a streaming texture for good; their pages decode aside and are
+    // handed over.
+    const bool direct = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    struct Decode {
+        int page = 0;
+        std::vector<Uint8> aside;
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool ok = false;
+        std::string error;
+    };
+    std::vector<Decode> decodes;
+    bool ok = true;
+    const auto refuse = [&](int page, const std::string& why) {
+        refused_[page] = true;
+        if (ok) error = why;
+        ok = false;
+    };
+    for (int page : pages) {
+        if (page < 0 || page >= pageCount() || textures_[page] || refused_[page]) continue;
+        const Page& p = pages_[page];
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                                 direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                                 p.width, p.height);
+        Decode d{page};
+        if (direct && texture && SDL_LockTexture(texture, nullptr, &d.pixels, &d.pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
         if (!texture) {
-            error = page.file + ": " + (pixels ? "the renderer refused it: " : "does not decode: ") + SDL_GetError();
-            return false;
+            refuse(page, p.file + ": the renderer refused it: " + SDL_GetError());
+            continue;
+        }
+        textures_[page] = texture;
+        if (!direct) {
+            d.pitch = p.width * 4;
+            d.aside.resize(static_cast<size_t>(d.pitch) * p.height);
+            d.pixels = d.aside.data();
+        }
+        decodes.push_back(std::move(d));
+    }
+    // The pages decode side by side, one thread each; only this thread talks to the renderer.
+    std::vector<std::thread> workers;
+    for (Decode& d : decodes) {
+        workers.emplace_back([&d, &p = pages_[d.page]] {
+            d.ok = readPng(p.file, p.width, p.height, d.pixels, d.pitch, d.error);
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    for (Decode& d : decodes) {
+        SDL_Texture*& texture = textures_[d.page];
+        if (direct)
+            SDL_UnlockTexture(texture);
+        else if (d.ok)
+            SDL_UpdateTexture(texture, nullptr, d.pixels, d.pitch);
+        std::vector<Uint8>().swap(d.aside);
+        if (!d.ok) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+            refuse(d.page, d.error);
+            continue;
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        textures_.push_back(texture);
     }
-    return true;
+    return ok;
 }
 
 void AssetPack::unloadPages() {
-    for (SDL_Texture* texture : textures_) SDL_DestroyTexture(texture);
-    textures_.clear();
+    for (SDL_Texture*& texture : textures_) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    refused_.assign(pages_.size(), false);
 }
 
 SDL_Texture* AssetPack::texture(int page) const {
-    return page >= 0 && page < static_cast<int>(textures_.size()) ? textures_[page] : nullptr;
+    return page >= 0 && page < pageCount() ? textures_[page] : nullptr;
 }
 
 bool AssetPack::loadSounds(std::string& error) {

@@ -1,6 +1,6 @@
 // AssetPack: the baked assets of one folder (see AssetBaker): the manifest, checked file by file
-// when opened, then the atlas pages as textures of one renderer, the sounds as mixer chunks and the
-// font files. Every runtime that draws loads its assets through here, whatever the host.
+// when opened, then the atlas pages as textures of one renderer (each when first drawn from), the
+// sounds as mixer chunks and the font files. Every runtime that draws loads its assets through here, whatever the host.
 #pragma once
 
 #include <SDL.h>
@@ -24,7 +24,8 @@ public:
     /// `../share/saladbar/` from an install prefix, whatever the working directory.
     static std::unique_ptr<AssetPack> openBesideProgram(std::string& error);
     /// Reads `folder`/manifest.json and checks every file it lists (present, of the size the
-    /// manifest gives, with the header of its kind) before anything is loaded. nullptr, with one line
+    /// manifest gives, with the header of its kind and, but for fonts, its checksum) before anything
+    /// is loaded. nullptr, with one line
     /// naming the file and what is wrong with it in `error`, when any is missing or damaged.
     static std::unique_ptr<AssetPack> open(const std::filesystem::path& folder, std::string& error);
     ~AssetPack();
@@ -35,14 +36,18 @@ public:
 
     /// Where the picture at `path` sits, or nullptr for a path the bake did not have.
     const AtlasEntry* find(std::string_view path) const;
-    /// Makes the pages' textures for `renderer` (alpha-blended, linearly filtered), each page decoded
-    /// once and its pixels freed as soon as the renderer has them. False, with the file in `error`,
-    /// when a page does not decode or the renderer refuses it; the pages already made stay.
+    /// Makes the textures of those of `pages` not made yet for `renderer` (alpha-blended, linearly
+    /// filtered), decoding them side by side, each once, and keeping no copy of its pixels once the
+    /// renderer has them. False, with the first failing file in `error`, when a page does not decode
+    /// or the renderer refuses it; that page stays without a texture and is not tried again.
+    bool loadPages(SDL_Renderer* renderer, const std::vector<int>& pages, std::string& error);
+    /// Makes the textures of every page, as above.
     bool loadPages(SDL_Renderer* renderer, std::string& error);
     /// Destroys the textures; call before the renderer goes away.
     void unloadPages();
-    /// The texture of `page` after loadPages(), else nullptr.
+    /// The texture of `page` once loaded, else nullptr.
     SDL_Texture* texture(int page) const;
+    int pageCount() const { return static_cast<int>(pages_.size()); }
 
     /// Decodes every sound for the open mixer. False, with the file in `error`, when one does not
     /// load (it is left out; the others still load).
@@ -78,7 +83,8 @@ private:
     ByName<AtlasEntry> pictures_;
     ByName<std::string> soundFiles_;
     FontFiles fontFiles_;
-    std::vector<SDL_Texture*> textures_;
+    std::vector<SDL_Texture*> textures_;  ///< by page; nullptr until loaded
+    std::vector<bool> refused_;           ///< by page: it failed to load, so it is not tried again
     ByName<Mix_Chunk*> chunks_;
 };
 

@@ -340,11 +340,12 @@ int pixelsFor(float units, float scale) {
 
 }  // namespace
 
-Atlas::Atlas(FontSet& fonts, float pixelsPerUnit, int maxSidePixels, int pageSize)
+Atlas::Atlas(FontSet& fonts, float pixelsPerUnit, int maxSidePixels, int pageWidth, int pageHeight)
     : fonts_(fonts),
       pixelsPerUnit_(pixelsPerUnit),
-      maxSide_(std::clamp(maxSidePixels, 1, std::max(pageSize, kMinPage) - 2 * kPadding)),
-      pageSize_(std::max(pageSize, kMinPage)) {}
+      maxSide_(std::clamp(maxSidePixels, 1, std::max(std::min(pageWidth, pageHeight), kMinPage) - 2 * kPadding)),
+      pageWidth_(std::max(pageWidth, kMinPage)),
+      pageHeight_(std::max(pageHeight, kMinPage)) {}
 
 // Out of line: the glyph cache holds a type only this file knows.
 Atlas::~Atlas() = default;
@@ -374,17 +375,17 @@ void Atlas::bake(const engine::Resources& resources) {
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rects[a].h > rects[b].h; });
     std::vector<int> pageOf(paths.size());
-    std::vector<int> pageHeights;
+    std::vector<SDL_Point> pageSizes;  // as wide and as tall as the pictures on the page reach
     int x = kPadding, y = kPadding, shelf = 0;
     for (size_t i : order) {
         SDL_Rect& r = rects[i];
-        if (x + r.w + kPadding > pageSize_) {
+        if (x + r.w + kPadding > pageWidth_) {
             x = kPadding;
             y += shelf + kPadding;
             shelf = 0;
         }
-        if (pageHeights.empty() || y + r.h + kPadding > pageSize_) {
-            pageHeights.push_back(0);
+        if (pageSizes.empty() || y + r.h + kPadding > pageHeight_) {
+            pageSizes.push_back({0, 0});
             x = y = kPadding;
             shelf = 0;
         }
@@ -392,11 +393,12 @@ void Atlas::bake(const engine::Resources& resources) {
         r.y = y;
         x += r.w + kPadding;
         shelf = std::max(shelf, r.h);
-        pageOf[i] = static_cast<int>(pageHeights.size()) - 1;
-        pageHeights.back() = std::max(pageHeights.back(), y + r.h + kPadding);
+        pageOf[i] = static_cast<int>(pageSizes.size()) - 1;
+        pageSizes.back().x = std::max(pageSizes.back().x, x);
+        pageSizes.back().y = std::max(pageSizes.back().y, y + r.h + kPadding);
     }
 
-    for (int height : pageHeights) pages_.emplace_back(newSurface(pageSize_, height));
+    for (const SDL_Point size : pageSizes) pages_.emplace_back(newSurface(size.x, size.y));
     for (size_t i = 0; i < paths.size(); ++i) {
         SDL_Surface* page = pages_[pageOf[i]].get();
         if (!page) continue;

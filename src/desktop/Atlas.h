@@ -34,9 +34,11 @@ struct AtlasEntry {
 
 class Atlas {
 public:
-    /// `fonts` must outlive the atlas. Pages are `pageSize` pixels wide (the last one only as
-    /// tall as it needs); 2048 suits every renderer the game targets.
-    explicit Atlas(FontSet& fonts, float pixelsPerUnit = 96.0f, int maxSidePixels = 512, int pageSize = 2048);
+    /// `fonts` must outlive the atlas. Pages are at most `pageWidth` x `pageHeight` pixels, each cut
+    /// to what its pictures reach: 2048 suits every renderer the game targets, and short pages
+    /// decode side by side when the game starts.
+    explicit Atlas(FontSet& fonts, float pixelsPerUnit = 96.0f, int maxSidePixels = 512, int pageWidth = 2048,
+                   int pageHeight = 768);
     ~Atlas();
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;
@@ -73,7 +75,8 @@ private:
     FontSet& fonts_;
     float pixelsPerUnit_;
     int maxSide_;
-    int pageSize_;
+    int pageWidth_;
+    int pageHeight_;
     std::vector<std::unique_ptr<SDL_Surface, SurfaceFree>> pages_;
     std::unordered_map<std::string, AtlasEntry, PathHash, std::equal_to<>> entries_;
     std::unordered_map<std::string, std::unique_ptr<raster::Mips>> glyphs_;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -89,39 +90,45 @@ bool displayAvailable() {
 
 namespace {
 
-/// The pages of `assets` as textures of `sdlRenderer`, for as long as it lives.
-class PagesLoaded {
+/// Whether the machine has a graphics device for OpenGL. Without one, Mesa's software rasteriser
+/// would stand in: it maps some 60 MB of code and draws this game no faster than SDL's own software
+/// renderer, the one screenshots are drawn with.
+bool graphicsDevicePresent() {
+#ifdef __linux__
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
+/// Unloads the pages of `assets` before the renderer that holds their textures goes.
+class PagesOfRenderer {
 public:
-    PagesLoaded(AssetPack& assets, SDL_Renderer* sdlRenderer, std::string& error)
-        : assets_(assets), ok_(assets.loadPages(sdlRenderer, error)) {}
-    ~PagesLoaded() { assets_.unloadPages(); }
-    PagesLoaded(const PagesLoaded&) = delete;
-    PagesLoaded& operator=(const PagesLoaded&) = delete;
-    bool ok() const { return ok_; }
+    explicit PagesOfRenderer(AssetPack& assets) : assets_(assets) {}
+    ~PagesOfRenderer() { assets_.unloadPages(); }
+    PagesOfRenderer(const PagesOfRenderer&) = delete;
+    PagesOfRenderer& operator=(const PagesOfRenderer&) = delete;
 
 private:
     AssetPack& assets_;
-    bool ok_;
 };
 
 /// The frame loop until the window closes or the game quits. Everything that holds textures or
 /// the audio device lives here, so it is released before the renderer that owns the textures.
-/// Returns the process exit code.
-int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
-                 SDL_Renderer* sdlRenderer, AssetPack& assets) {
+void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
+                  SDL_Renderer* sdlRenderer, AssetPack& assets) {
     const auto log = [&world](const std::string& line) { world.log().write(line); };
-    std::string error;
-    const PagesLoaded pages(assets, sdlRenderer, error);
-    if (!pages.ok()) {
-        std::fprintf(stderr, "saladbar: %s\n", error.c_str());
-        return 1;
-    }
+    const PagesOfRenderer pages(assets);
     const auto fonts = FontSet::fromFiles(assets.fonts(), log);
-    Renderer renderer(sdlRenderer, assets, *fonts);
+    Renderer renderer(sdlRenderer, assets, *fonts, log);
     SdlAudio audio(assets, log);
     world.audio().setBackend(&audio);
     world.system().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     PointerFeed feed;
     Recorder recorder(options.recordFile, options.recordHeader, options.recordPrefs);
     bool running = true, paused = false, fullscreen = options.fullscreen;
@@ -184,10 +191,15 @@ int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window*
         SDL_ShowCursor(world.input().cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
         renderer.draw(world, screen);
         SDL_RenderPresent(sdlRenderer);
+        if (!vsync) {
+            // Without vertical sync nothing paces the loop: wait out the rest of a step.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            if (spent < kStep) SDL_Delay(static_cast<Uint32>((kStep - spent) * 1000.0));
+        }
     }
     recorder.finish();
     world.audio().setBackend(nullptr);
-    return 0;
 }
 
 }  // namespace
@@ -207,17 +219,22 @@ int runWindow(engine::World& world, const WindowOptions& options, AssetPack& ass
     SDL_Window* window = SDL_CreateWindow("saladbar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, flags);
     if (!window) return fail();
-    SDL_Renderer* sdlRenderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* sdlRenderer = graphicsDevicePresent()
+                                    ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+                                    : nullptr;
+    if (!sdlRenderer) {
+        // Straight to the window's pixels, not through a texture of an OpenGL context.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!sdlRenderer) {
         SDL_DestroyWindow(window);
         return fail();
     }
-    const int code = playInWindow(world, options, window, sdlRenderer, assets);
+    playInWindow(world, options, window, sdlRenderer, assets);
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);
-    return code;
+    return 0;
 }
 
 bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, AssetPack& assets,
@@ -239,17 +256,15 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
     bool ok = false;
     {
         // Released before the renderer that owns their textures.
-        const PagesLoaded pages(assets, sdlRenderer, error);
-        if (pages.ok()) {
-            const auto fonts = FontSet::fromFiles(assets.fonts(), log);
-            Renderer renderer(sdlRenderer, assets, *fonts);
-            const engine::Vec2 before = world.system().screenSize();
-            world.system().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-            renderer.draw(world, {static_cast<float>(w), static_cast<float>(h)});
-            SDL_RenderPresent(sdlRenderer);
-            world.system().setScreenSize(before);
-            ok = writePng(*surface, file, error);
-        }
+        const PagesOfRenderer pages(assets);
+        const auto fonts = FontSet::fromFiles(assets.fonts(), log);
+        Renderer renderer(sdlRenderer, assets, *fonts, log);
+        const engine::Vec2 before = world.system().screenSize();
+        world.system().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        renderer.draw(world, {static_cast<float>(w), static_cast<float>(h)});
+        SDL_RenderPresent(sdlRenderer);
+        world.system().setScreenSize(before);
+        ok = writePng(*surface, file, error);
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_FreeSurface(surface);

@@ -34,8 +34,7 @@ bool displayAvailable();
 int runWindow(engine::World& world, const WindowOptions& options, AssetPack& assets);
 
 /// Plays nothing: draws the world as it stands into a PNG of `size` pixels, off screen.
-/// Returns false (with a one-line message in `error`) when a page does not load or the file
-/// cannot be written.
+/// Returns false (with a one-line message in `error`) when the file cannot be written.
 bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, AssetPack& assets,
                     std::string& error);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include "desktop/AssetPack.h"
 #include "desktop/FontSet.h"
@@ -40,8 +41,10 @@ void tint(SDL_Texture* t, Color c) {
 }
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, AssetPack& assets, FontSet& fonts)
-    : renderer_(renderer), assets_(assets), fonts_(fonts) {}
+Renderer::Renderer(SDL_Renderer* renderer, AssetPack& assets, FontSet& fonts, LogFn log)
+    : renderer_(renderer), assets_(assets), fonts_(fonts), log_(std::move(log)) {
+    if (!log_) log_ = [](const std::string& line) { std::cerr << line << '\n'; };
+}
 
 Renderer::~Renderer() {
     for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
@@ -59,8 +62,25 @@ void Renderer::trimTextCache() {
     }
 }
 
+void Renderer::loadPagesFor(const engine::World& world) {
+    wanted_.clear();
+    const auto want = [this](const std::string& path) {
+        const AtlasEntry* entry = path.empty() ? nullptr : assets_.find(path);
+        if (entry && !assets_.texture(entry->page) &&
+            std::find(wanted_.begin(), wanted_.end(), entry->page) == wanted_.end())
+            wanted_.push_back(entry->page);
+    };
+    for (const engine::Object* o : world.drawList()) {
+        if (const auto* s = o->getComponent<engine::SpriteRenderer>(); s && s->enabled()) want(s->sprite());
+        if (const auto* i = o->getComponent<engine::Image>(); i && i->enabled()) want(i->sprite());
+    }
+    if (std::string error; !wanted_.empty() && !assets_.loadPages(renderer_, wanted_, error))
+        log_("pictures: " + error);
+}
+
 void Renderer::draw(const engine::World& world, Vec2 output) {
     ++frame_;
+    loadPagesFor(world);
     const engine::Camera* camera = world.mainCamera();
     SDL_SetRenderDrawColor(renderer_, 24, 20, 28, 255);
     SDL_RenderClear(renderer_);

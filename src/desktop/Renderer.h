@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -21,8 +23,11 @@ class FontSet;
 
 class Renderer {
 public:
-    /// Draws pictures from the pages `assets` has loaded for `renderer`.
-    Renderer(SDL_Renderer* renderer, AssetPack& assets, FontSet& fonts);
+    using LogFn = std::function<void(const std::string&)>;
+
+    /// Draws pictures from the pages of `assets`, loading each for `renderer` when a frame first
+    /// draws from it; `log` (stderr when empty) hears of a page that does not load.
+    Renderer(SDL_Renderer* renderer, AssetPack& assets, FontSet& fonts, LogFn log = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -33,6 +38,8 @@ public:
 private:
     /// Forgets label textures unused for a while, so labels that keep changing do not pile up.
     void trimTextCache();
+    /// Loads the pages the pictures of this frame lie on, those not loaded yet, in one go.
+    void loadPagesFor(const engine::World& world);
     struct Frame;
     void drawSprite(const Frame& f, const engine::Object& o);
     void drawImage(const Frame& f, const engine::Object& o);
@@ -45,6 +52,8 @@ private:
     SDL_Renderer* renderer_;
     AssetPack& assets_;
     FontSet& fonts_;
+    LogFn log_;
+    std::vector<int> wanted_;  ///< pages this frame draws from and that are not loaded yet
     struct Cached {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
