@@ -69,12 +69,13 @@ bool WebHost::start(const std::string& assetFolder, std::string& error) {
         error = std::string("cannot draw on the page: ") + SDL_GetError();
         return false;
     }
+    // The pages load as the frames first draw from them.
     assets_ = desktop::AssetPack::open(assetFolder, error);
-    if (!assets_ || !assets_->loadPages(sdlRenderer_, error)) return false;
+    if (!assets_) return false;
     auto& world = session_.world();
     const auto log = [&world](const std::string& line) { world.log().write(line); };
     fonts_ = desktop::FontSet::fromFiles(assets_->fonts(), log);
-    renderer_ = std::make_unique<desktop::Renderer>(sdlRenderer_, *assets_, *fonts_);
+    renderer_ = std::make_unique<desktop::Renderer>(sdlRenderer_, *assets_, *fonts_, log);
     audio_ = std::make_unique<desktop::SdlAudio>(*assets_, log);
     world.audio().setBackend(audio_.get());
     last_ = emscripten_get_now() / 1000.0;
