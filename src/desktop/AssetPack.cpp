@@ -248,14 +248,19 @@ bool AssetPack::loadPages(SDL_Renderer* renderer, const std::vector<int>& pages,
         }
         decodes.push_back(std::move(d));
     }
+    const auto decode = [this](Decode& d) {
+        const Page& p = pages_[d.page];
+        d.ok = readPng(p.file, p.width, p.height, d.pixels, d.pitch, d.error);
+    };
+#ifdef __EMSCRIPTEN__
+    // The web page runs on one thread: the pages decode one after another.
+    for (Decode& d : decodes) decode(d);
+#else
     // The pages decode side by side, one thread each; only this thread talks to the renderer.
     std::vector<std::thread> workers;
-    for (Decode& d : decodes) {
-        workers.emplace_back([&d, &p = pages_[d.page]] {
-            d.ok = readPng(p.file, p.width, p.height, d.pixels, d.pitch, d.error);
-        });
-    }
+    for (Decode& d : decodes) workers.emplace_back([&decode, &d] { decode(d); });
     for (std::thread& worker : workers) worker.join();
+#endif
     for (Decode& d : decodes) {
         SDL_Texture*& texture = textures_[d.page];
         if (direct)

@@ -12,6 +12,7 @@
 #include "desktop/AssetPack.h"
 #include "desktop/FontSet.h"
 #include "desktop/PngFile.h"
+#include "desktop/PointerFeed.h"
 #include "desktop/Renderer.h"
 #include "desktop/SdlAudio.h"
 #include "platform/World.h"
@@ -23,13 +24,7 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMaxStepsPerFrame = 6;
 
-/// One input command a frame, as a play script would give it, so a recorded session replays
-/// frame-exact: a press, a move, a release or the back key.
-struct Command {
-    enum class Kind { Press, Move, Release, Back } kind;
-    engine::Vec2 screen{};
-};
-
+/// Writes what the player did as a play script that replays the session frame for frame.
 class Recorder {
 public:
     Recorder(const std::string& file, const std::string& header,
@@ -77,45 +72,6 @@ public:
 private:
     std::ofstream out_;
     long idle_ = 0;
-};
-
-/// Turns SDL events into at most one command per game step.
-class PointerFeed {
-public:
-    void down(engine::Vec2 p) { pending_.push_back({Command::Kind::Press, p}); }
-    void moveTo(engine::Vec2 p) {
-        if (!pending_.empty() && pending_.back().kind == Command::Kind::Move)
-            pending_.back().screen = p;
-        else
-            pending_.push_back({Command::Kind::Move, p});
-    }
-    void up() { pending_.push_back({Command::Kind::Release, {}}); }
-    void back() { pending_.push_back({Command::Kind::Back, {}}); }
-
-    std::optional<Command> take(engine::World& world) {
-        if (pending_.empty()) return std::nullopt;
-        Command c = pending_.front();
-        pending_.erase(pending_.begin());
-        auto& in = world.input();
-        switch (c.kind) {
-            case Command::Kind::Press:
-                in.queuePointerDown(c.screen);
-                break;
-            case Command::Kind::Move:
-                in.queuePointerMove(c.screen);
-                break;
-            case Command::Kind::Release:
-                in.queuePointerUp();
-                break;
-            case Command::Kind::Back:
-                in.queueBackKey();
-                break;
-        }
-        return c;
-    }
-
-private:
-    std::vector<Command> pending_;
 };
 
 struct SdlSession {
@@ -177,8 +133,6 @@ void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window
     PointerFeed feed;
     Recorder recorder(options.recordFile, options.recordHeader, options.recordPrefs);
     bool running = true, paused = false, fullscreen = options.fullscreen;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
     Uint64 last = SDL_GetPerformanceCounter();
     double owed = 0.0;
     const auto outputSize = [&] {
@@ -186,21 +140,11 @@ void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window
         SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
         return engine::Vec2{static_cast<float>(pw), static_cast<float>(ph)};
     };
-    const auto toScreen = [&](float wx, float wy) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        const engine::Vec2 out = outputSize();
-        return engine::Vec2{wx * out.x / static_cast<float>(ww), wy * out.y / static_cast<float>(wh)};
-    };
-    // Touch positions come as shares of the window.
-    const auto fingerAt = [&](const SDL_TouchFingerEvent& f) {
-        const engine::Vec2 out = outputSize();
-        return engine::Vec2{f.x * out.x, f.y * out.y};
-    };
 
     while (running && !world.system().quitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            feed.handle(e, window, outputSize());
             switch (e.type) {
                 case SDL_QUIT:
                     running = false;
@@ -218,38 +162,8 @@ void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window
                     if (paused != wasPaused) audio.setPaused(paused);
                     break;
                 }
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        feed.down(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                        feed.moveTo(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) feed.up();
-                    break;
-                case SDL_FINGERDOWN:
-                    if (fingerDown) break;  // only the first finger is the pointer
-                    fingerDown = true;
-                    finger = e.tfinger.fingerId;
-                    feed.down(fingerAt(e.tfinger));
-                    break;
-                case SDL_FINGERMOTION:
-                    if (fingerDown && e.tfinger.fingerId == finger) feed.moveTo(fingerAt(e.tfinger));
-                    break;
-                case SDL_FINGERUP:
-                    if (fingerDown && e.tfinger.fingerId == finger) {
-                        fingerDown = false;
-                        feed.up();
-                    }
-                    break;
                 case SDL_KEYDOWN:
-                    if (e.key.repeat) break;
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                        e.key.keysym.sym == SDLK_AC_BACK)
-                        feed.back();
-                    if (e.key.keysym.sym == SDLK_F11) {
+                    if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) {
                         fullscreen = !fullscreen;
                         SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     }

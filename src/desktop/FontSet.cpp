@@ -1,7 +1,10 @@
 #include "desktop/FontSet.h"
 
+// The web page has no fontconfig: it opens the baked copies of the fonts (fromFiles) only.
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
+#endif
 
 #include <iostream>
 
@@ -15,6 +18,7 @@ constexpr int kEmojiPixels = 109;
 // Text fonts are opened once and resized per call.
 constexpr int kTextOpenSize = 32;
 
+#ifndef __EMSCRIPTEN__
 bool matchesFamily(FcPattern* font, const std::string& family) {
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
@@ -43,6 +47,7 @@ std::string matchFont(const std::string& family, const std::string& style, bool 
     FcPatternDestroy(pattern);
     return file;
 }
+#endif
 
 /// The first code point of UTF-8 text, 0 when it does not start with a valid sequence.
 Uint32 firstCodePoint(const std::string& text) {
@@ -65,9 +70,11 @@ TTF_Font* openWrapped(const std::string& file) {
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 std::string FontSet::findFont(const std::string& family, const std::string& style) {
     return matchFont(family, style, true);
 }
+#endif
 
 bool FontSet::startTtf() {
     if (!log_) log_ = [](const std::string& line) { std::cerr << line << '\n'; };
@@ -90,6 +97,7 @@ void FontSet::pairTextFonts() {
     }
 }
 
+#ifndef __EMSCRIPTEN__
 FontSet::FontSet(FontChoice choice, LogFn log) : log_(std::move(log)) {
     if (!startTtf()) return;
     // Fontconfig is only needed to find the files; closing it again frees its configuration,
@@ -109,6 +117,7 @@ FontSet::FontSet(FontChoice choice, LogFn log) : log_(std::move(log)) {
     if (!bold_) log_("fonts: no text font installed, labels are not drawn");
     FcFini();
 }
+#endif
 
 FontSet::FontSet(LogFn log) : log_(std::move(log)) {
     startTtf();
@@ -140,6 +149,7 @@ FontSet::~FontSet() {
     if (ttfStarted_) TTF_Quit();
 }
 
+#ifndef __EMSCRIPTEN__
 TTF_Font* FontSet::openText(const std::vector<std::string>& families, const std::string& style,
                             bool logFallback, std::string& file) {
     for (const auto& family : families) {
@@ -159,6 +169,7 @@ TTF_Font* FontSet::openText(const std::vector<std::string>& families, const std:
         log_("fonts: none of the text fonts is installed, using fontconfig's sans-serif");
     return font;
 }
+#endif
 
 SDL_Surface* FontSet::renderEmoji(const std::string& glyphs) const {
     if (!emoji_ || glyphs.empty()) return nullptr;

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the web page into build/web/: installs what is missing (the desktop build's packages,
+# emscripten, chromium, node), builds the C libraries from Debian's sources (tools/web-deps.sh,
+# cached in build/web-deps/), bakes the assets with the native bake, compiles the game for
+# WebAssembly and lays out the page with its service worker. Run from anywhere, no arguments.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+jobs=4
+
+tools/setup-debian.sh
+packages=(emscripten node-acorn binaryen chromium dpkg-dev nodejs)
+command -v npm >/dev/null || packages+=(npm)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# A node that came from elsewhere also does.
+if command -v node >/dev/null; then
+    missing=("${missing[@]/nodejs/}")
+fi
+read -r -a missing <<<"${missing[*]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# Debian's emscripten finds its JavaScript parser among Debian's node modules.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+export EM_CACHE="$root/build/web-deps/em-cache"
+
+bash tools/web-deps.sh build/web-deps
+
+# The same baked files as the desktop's, made by the native bake, with the native program beside
+# them (the browser tests compare the page with its screenshots). SALADBAR_NATIVE_BUILD names a
+# native build folder to take them from (the test suite's own); by default build/web-bake.
+native="${SALADBAR_NATIVE_BUILD:-build/web-bake}"
+if [ ! -f "$native/CMakeCache.txt" ]; then
+    cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSALADBAR_TESTS=OFF -DSALADBAR_BENCH=OFF >/dev/null
+fi
+cmake --build "$native" --target saladbar -j"$jobs" >/dev/null
+
+emcmake cmake -S src/web -B build/web-game -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSALADBAR_WEB_DEPS="$root/build/web-deps/prefix" >/dev/null 2>&1
+cmake --build build/web-game -j"$jobs" >/dev/null
+
+page=build/web
+rm -rf "$page" && mkdir -p "$page"
+cp build/web-game/saladbar.js build/web-game/saladbar.wasm "$page/"
+cp src/web/page/index.html src/web/page/manifest.webmanifest src/web/page/icon.svg "$page/"
+cp -r "$native/assets" "$page/assets"
+# The service worker caches every file of the page under a name that changes with any of them.
+files=$(cd "$page" && find . -type f | sed 's|^\./||' | sort)
+build=$(cd "$page" && sha256sum $files | sha256sum | cut -c1-16)
+list=$( (echo "./"; echo "$files") | sed 's/.*/"&"/' | paste -sd, -)
+sed -e "s|@BUILD@|$build|" -e "s|@FILES@|[$list]|" src/web/page/sw.js >"$page/sw.js"
+echo "web: page in $page (build $build): $(du -sh "$page" | cut -f1), saladbar.wasm $(gzip -9c "$page/saladbar.wasm" | wc -c) bytes gzipped"
