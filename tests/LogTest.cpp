@@ -101,8 +101,9 @@ TEST_F(LogFolder, EveryRuntimeSaysItsWarningsAndOnlyTheWindowKeepsAFile) {
             for (const auto& [lowest, sink] : app::logSinksFor(options, err)) log.addSink(lowest, sink);
             log.write("scene 0 loaded");
             log.warn("prefs: the backup is damaged");
+            log.warn("prefs: the backup is damaged");
         }
-        EXPECT_EQ(err.str(), "saladbar: prefs: the backup is damaged\n");
+        EXPECT_EQ(err.str(), "saladbar: prefs: the backup is damaged\n");  // once
         EXPECT_EQ(fs::exists(folder / "saladbar.log"), c.file);
         if (c.file) {
             const std::string kept = readBytes(folder / "saladbar.log");

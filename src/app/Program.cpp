@@ -2,6 +2,8 @@
 
 #include <iostream>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "app/Bot.h"
 #include "app/HeadlessDriver.h"
@@ -19,9 +21,12 @@ constexpr int kUsageError = 2;
 
 std::vector<engine::Log::Listener> logSinksFor(const Options& options, std::ostream& err) {
     using Level = engine::Log::Level;
-    // Warnings only: the per-frame lines stay in the log the checks read.
-    std::vector<engine::Log::Listener> sinks{{Level::Warning, [&err](Level, const std::string& line) {
-                                                  err << "saladbar: " << line << std::endl;
+    // Warnings only: the per-frame lines stay in the log the checks read. Each is said once, however
+    // often the game starts again in the process (the monkey's restarts, the bot's runs).
+    auto said = std::make_shared<std::set<std::string>>();
+    std::vector<engine::Log::Listener> sinks{{Level::Warning, [said, &err](Level, const std::string& line) {
+                                                  if (said->insert(line).second)
+                                                      err << "saladbar: " << line << std::endl;
                                               }}};
     if (options.runtime != Options::Runtime::Window || !options.prefs) return sinks;
     // Whoever plays in the window sees no terminal: the whole log is kept beside the store to send in.
