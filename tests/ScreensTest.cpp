@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "EngineTestSupport.h"
 #include "desktop/AssetPack.h"
@@ -204,6 +205,19 @@ TEST_F(Screens, TutorialStartsWithNothingCutByTheScreenEdge) {
     for (const int x : {0, 1, 1278, 1279})
         for (int y = 0; y < 720; ++y)
             ASSERT_EQ(at(first.get(), x, y).distance(at(scenery.get(), x, y)), 0) << "at " << x << ", " << y;
+}
+
+// At level 2 dishes 1 and 2 are in play: the other pages show their lock over the whole page.
+TEST_F(Screens, RecipePagesOfDishesNotInPlayAreCoveredByTheirLock) {
+    open(2, 2, 0.6f);
+    ASSERT_TRUE(enginetest::tapNamed(world, "ContinueBtn", kDt));
+    ASSERT_TRUE(enginetest::tapNamed(world, "MenuBtn", kDt));
+    for (const auto& [page, covered] : {std::pair{5, true}, std::pair{2, false}, std::pair{10, true}}) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        ASSERT_TRUE(enginetest::tapNamed(world, "Page" + std::to_string(page), kDt));
+        run(0.1f);
+        EXPECT_EQ(world.find("PageLockPicture" + std::to_string(page)) != nullptr, covered);
+    }
 }
 
 }  // namespace

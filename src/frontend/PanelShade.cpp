@@ -1,10 +1,12 @@
 #include "frontend/PanelShade.h"
 
 #include "platform/AudioSource.h"
+#include "platform/Image.h"
 #include "platform/Object.h"
 
 void PanelShade::follow() {
-    const bool shown = panel && panel->activeInHierarchy();
+    const auto* picture = panel ? panel->getComponent<engine::Image>() : nullptr;
+    const bool shown = panel && panel->activeInHierarchy() && (!picture || picture->color().a > 0.0f);
     if (shown == shown_) return;
     shown_ = shown;
     for (int i = 0; i < object().childCount(); ++i)

@@ -1,6 +1,7 @@
-// PanelShade: what a panel brings with it beneath itself, the shade over the screen and the card
-// it sits on, drawn from the shade's own children. They show exactly while the panel shows; as the
-// panel comes up, the shade's voice (if it has one) says what the panel says.
+// PanelShade: what a panel brings with it, such as the shade over the screen beneath it and the
+// card it sits on, or a lock over a whole page as big as the small lock the game shows for it:
+// the shade's own children. They show exactly while the panel shows (active, and not made clear);
+// as the panel comes up, the shade's voice (if it has one) says what the panel says.
 #pragma once
 
 #include "platform/Component.h"

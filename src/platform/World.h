@@ -149,10 +149,10 @@ public:
     // --- UI ---------------------------------------------------------------------------------
     /// The control the UI reports as selected: the last button pressed.
     Object* selectedControl() const { return selected_.get(); }
-    /// The topmost UI element under a world point that takes pointer input, or nullptr.
-    Object* uiHit(Vec2 point) const;
     /// The object whose collider the pointer went down on and still holds, or nullptr.
     Object* heldObject() const { return pressedObject_.get(); }
+    /// The topmost UI element under a world point that takes pointer input, or nullptr.
+    Object* uiHit(Vec2 point) const;
 
     /// Every live, drawable object in draw order: sprites by sorting order, then UI in tree order,
     /// then particle bursts (one with a backdrop right after that UI picture instead), then overlay

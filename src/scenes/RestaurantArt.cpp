@@ -166,7 +166,7 @@ void addHud(engine::Resources& res) {
     res.addSprite("UI/Angry", kit::emoji("😠", 0.6f));
     res.addSprite("UI/Clock", kit::emoji("⏰", 0.6f));
     res.addSprite("UI/Star", kit::emoji("⭐", 0.6f));
-    res.addSprite("UI/BarTrack", rounded(palette::darkWood, {4.4f, 0.55f}, 0.04f));
+    res.addSprite("UI/BarTrack", rounded(palette::cream, {4.4f, 0.55f}, 0.06f));  // light: the digits read on it
     res.addSprite("UI/BarFill", rounded(palette::sun, {4.2f, 0.4f}, 0.0f));
 }
 

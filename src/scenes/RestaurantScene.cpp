@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "frontend/PanelShade.h"
 #include "kitchen/OrderBtn.h"
 #include "kitchen/PanelDress.h"
 #include "kitchen/SaladsIngredients.h"
@@ -172,6 +173,16 @@ Object& addOrderPanel(World& w, GamePlay& gp,
     return p;
 }
 
+/// A page whose dish is not in play yet is covered by a lock as its tab is, shown while the tab's is.
+void addPageLock(World& w, Object& page, Object& tabLock, int dish) {
+    Object& cover = w.create(numbered("PageLock", dish), &page);
+    cover.addComponent<PanelShade>().panel = &tabLock;
+    decor(w, numbered("PageLockPage", dish), "GamePlay/Book/Page", {0, 0, 0}, {9.4f, 6.6f}, &cover)
+        .getComponent<engine::Image>()
+        ->setColor({0.62f, 0.6f, 0.58f, 1});
+    decor(w, numbered("PageLockPicture", dish), "GamePlay/Lock", {0, 0, 0}, {2.9f, 2.3f}, &cover);
+}
+
 void addRecipePage(World& w, Object& page, int dish) {
     const std::vector<std::string>& recipe = LevelTable::recipe(dish);
     kit::label(w, numbered("RecipeTitle", dish), numbered("Salad ", dish), {0, 2.5f, 0}, 0.6f, &page);
@@ -197,6 +208,7 @@ Object& addRecipeBook(World& w, GamePlay& gp) {
     kit::label(w, "BookTitle", "Recipe Book", {-0.9f, 3.35f, 0}, 0.6f, &p, {8.0f, 0.8f});
     kit::button(
         w, "MenuClose", "UI/Close", {7.3f, 3.2f, 0}, {1.0f, 1.0f}, &gp, [g = &gp] { g->MenuClose(); }, &p);
+    std::array<Object*, LevelTable::dishCount> locks{};
     for (int k = 1; k <= LevelTable::dishCount; ++k) {
         const Vec3 at{-6.9f + 1.6f * static_cast<float>((k - 1) % 2),
                       2.3f - 1.3f * static_cast<float>((k - 1) / 2), 0};
@@ -204,7 +216,7 @@ Object& addRecipeBook(World& w, GamePlay& gp) {
             w, numbered("Page", k), "GamePlay/Book/Tab", at, {1.45f, 1.15f}, &gp,
             [g = &gp, k] { g->PageCurrent(k); }, &p);
         decor(w, numbered("PageDish", k), LevelTable::dishPicturePath(k), {0, 0, 0}, {1.2f, 1.0f}, &tab);
-        decor(w, numbered("Lock", k), "GamePlay/Lock", {0, 0, 0}, {1.45f, 1.15f}, &tab);
+        locks[static_cast<std::size_t>(k - 1)] = &decor(w, numbered("Lock", k), "GamePlay/Lock", {0, 0, 0}, {1.45f, 1.15f}, &tab);
     }
 
     Object& book = w.create("RecipeBook", &p);
@@ -219,6 +231,7 @@ Object& addRecipeBook(World& w, GamePlay& gp) {
         Object& page =
             kit::image(w, numbered("RecipePage", dish), "GamePlay/Book/Page", {0, 0, 0}, {9.4f, 6.6f}, &book);
         addRecipePage(w, page, dish);
+        addPageLock(w, page, *locks[static_cast<std::size_t>(dish - 1)], dish);
         pages.addPage(page);
     }
     return p;
