@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test (unit tests and play scripts).
+# every test (unit tests and play scripts), then builds the web page and plays it in headless
+# chromium (tools/web.sh, tests/web/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-debian.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSALADBAR_SANITIZE=ON >/dev/null
 cmake --build build/test
-cd build/test
-ctest --output-on-failure -j "$(nproc)"
+(cd build/test && ctest --output-on-failure -j "$(nproc)")
+
+# The web page, from the same baked assets and native program.
+export SALADBAR_NATIVE_BUILD=build/test
+tools/web.sh
+npm ci --no-audit --no-fund --loglevel=error
+npm test
