@@ -4,9 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -101,13 +100,16 @@ protected:
         fs::copy(root() / "baked", folder(), fs::copy_options::recursive);
     }
 
-    static fs::path root() { return fs::temp_directory_path() / ("saladbar-baked-" + std::to_string(::getpid())); }
+    static fs::path root() {
+        return fs::temp_directory_path() / ("saladbar-baked-" + std::to_string(::getpid()));
+    }
     static fs::path folder() { return root() / "copy"; }
     static json manifest() { return json::parse(read(folder() / "manifest.json")); }
     /// The manifest's first entry of `section` (an array or an object), as a file inside the folder.
     static fs::path firstFile(const json& m, const char* section) {
         const json& entries = m.at(section);
-        return folder() / (entries.is_array() ? entries.front() : entries.begin().value()).at("file").get<std::string>();
+        return folder() /
+               (entries.is_array() ? entries.front() : entries.begin().value()).at("file").get<std::string>();
     }
 
     static inline const engine::Resources catalog = smallCatalog();
@@ -147,8 +149,9 @@ TEST_F(BakedAssets, EveryPictureSoundAndFontIsAFileNamedRelativeToTheFolder) {
         ASSERT_EQ(pixels->h, baked->h);
         bool same = true;
         for (int y = 0; y < baked->h && same; ++y)
-            same = std::memcmp(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch,
-                               static_cast<const Uint8*>(baked->pixels) + y * baked->pitch, baked->w * 4u) == 0;
+            same =
+                std::memcmp(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch,
+                            static_cast<const Uint8*>(baked->pixels) + y * baked->pitch, baked->w * 4u) == 0;
         SDL_FreeSurface(pixels);
         EXPECT_TRUE(same) << "the page file holds other pixels than the atlas";
     }
@@ -305,49 +308,51 @@ TEST_F(BakedAssets, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
 TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
     struct Case {
         const char* what;
-        std::function<fs::path(const json&)> damage;  ///< returns the file the error must name
+        const char* section;  ///< whose first file is damaged; nullptr for the manifest itself
+        std::function<void(const fs::path&)> damage;
     };
-    const auto editManifest = [](const std::function<void(json&)>& edit) {
-        json m = manifest();
-        edit(m);
-        write(folder() / "manifest.json", m.dump());
-        return folder() / "manifest.json";
+    const auto overwrite = [](char fill) {
+        return [fill](const fs::path& f) { write(f, std::string(fs::file_size(f), fill)); };
     };
+    const auto edit = [](std::function<void(json&)> change) {
+        return [change](const fs::path& f) {
+            json m = json::parse(read(f));
+            change(m);
+            write(f, m.dump());
+        };
+    };
+    const auto remove = [](const fs::path& f) { fs::remove(f); };
     const std::vector<Case> cases{
-        {"a page is damaged inside, its size and ends whole",
-         [](const json& m) {
-             const auto f = firstFile(m, "pages");
+        {"a page is damaged inside, its size and ends whole", "pages",
+         [](const fs::path& f) {
              std::string bytes = read(f);
              bytes[bytes.size() / 2] = static_cast<char>(~bytes[bytes.size() / 2]);
              write(f, bytes);
-             return f;
          }},
-        {"a page is missing", [](const json& m) { const auto f = firstFile(m, "pages"); fs::remove(f); return f; }},
-        {"a sound is cut short",
-         [](const json& m) { const auto f = firstFile(m, "sounds"); fs::resize_file(f, fs::file_size(f) / 2); return f; }},
-        {"a page of the right size is not a PNG",
-         [](const json& m) { const auto f = firstFile(m, "pages"); write(f, std::string(fs::file_size(f), 'x')); return f; }},
-        {"a sound of the right size is not a WAV",
-         [](const json& m) { const auto f = firstFile(m, "sounds"); write(f, std::string(fs::file_size(f), '\0')); return f; }},
-        {"a font is something else",
-         [](const json& m) { const auto f = firstFile(m, "fonts"); write(f, std::string(fs::file_size(f), 'y')); return f; }},
-        {"a file grew", [](const json& m) { const auto f = firstFile(m, "sounds"); std::ofstream(f, std::ios::app) << "more"; return f; }},
-        {"the manifest is missing", [](const json&) { fs::remove(folder() / "manifest.json"); return folder() / "manifest.json"; }},
-        {"the manifest is not JSON", [](const json&) { write(folder() / "manifest.json", "{\"pages\": ["); return folder() / "manifest.json"; }},
-        {"the manifest lacks its sounds", [&](const json&) { return editManifest([](json& m) { m.erase("sounds"); }); }},
-        {"an entry points outside the folder",
-         [&](const json&) { return editManifest([](json& m) { m["sounds"]["Coin"]["file"] = "../../Coin.wav"; }); }},
-        {"an entry is an absolute path",
-         [&](const json&) { return editManifest([](json& m) { m["sounds"]["Coin"]["file"] = "/etc/hostname"; }); }},
-        {"a picture lies outside its page",
-         [&](const json&) { return editManifest([](json& m) { m["pictures"]["Test/Picture 3"]["x"] = 5000; }); }},
-        {"a picture names a page there is not",
-         [&](const json&) { return editManifest([](json& m) { m["pictures"]["Test/Picture 3"]["page"] = 9; }); }},
+        {"a page is missing", "pages", remove},
+        {"a sound is cut short", "sounds",
+         [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+        {"a page of the right size is not a PNG", "pages", overwrite('x')},
+        {"a sound of the right size is not a WAV", "sounds", overwrite('\0')},
+        {"a font is something else", "fonts", overwrite('y')},
+        {"a file grew", "sounds", [](const fs::path& f) { std::ofstream(f, std::ios::app) << "more"; }},
+        {"the manifest is missing", nullptr, remove},
+        {"the manifest is not JSON", nullptr, [](const fs::path& f) { write(f, "{\"pages\": ["); }},
+        {"the manifest lacks its sounds", nullptr, edit([](json& m) { m.erase("sounds"); })},
+        {"an entry points outside the folder", nullptr,
+         edit([](json& m) { m["sounds"]["Coin"]["file"] = "../../Coin.wav"; })},
+        {"an entry is an absolute path", nullptr,
+         edit([](json& m) { m["sounds"]["Coin"]["file"] = "/etc/hostname"; })},
+        {"a picture lies outside its page", nullptr,
+         edit([](json& m) { m["pictures"]["Test/Picture 3"]["x"] = 5000; })},
+        {"a picture names a page there is not", nullptr,
+         edit([](json& m) { m["pictures"]["Test/Picture 3"]["page"] = 9; })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        const fs::path named = c.damage(manifest());
+        const fs::path named = c.section ? firstFile(manifest(), c.section) : folder() / "manifest.json";
+        c.damage(named);
         std::string error;
         EXPECT_EQ(AssetPack::open(folder(), error), nullptr);
         EXPECT_NE(error.find(named.string()), std::string::npos) << error;
@@ -376,8 +381,9 @@ protected:
 
     /// Runs the installed program from the root folder, with `env` set; its stderr lands in `err`.
     int run(const std::string& args, const std::string& env = "") {
-        const std::string command = "cd / && SDL_AUDIODRIVER=dummy " + env + " '" + (prefix / "bin" / "saladbar").string() +
-                                    "' " + args + " >/dev/null 2>'" + (prefix / "err.txt").string() + "'";
+        const std::string command = "cd / && SDL_AUDIODRIVER=dummy " + env + " '" +
+                                    (prefix / "bin" / "saladbar").string() + "' " + args + " >/dev/null 2>'" +
+                                    (prefix / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
         err = read(prefix / "err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -400,9 +406,16 @@ TEST_F(InstalledProgram, AMissingOrDamagedAssetStopsItWithOneLineNamingTheFile) 
     const fs::path lastPage = share / m.at("pages").back().at("file").get<std::string>();
     const fs::path sound = share / m.at("sounds").begin().value().at("file").get<std::string>();
     const std::vector<std::pair<const char*, std::function<fs::path()>>> cases{
-        {"a sound is missing", [&] { fs::remove(sound); return sound; }},
+        {"a sound is missing",
+         [&] {
+             fs::remove(sound);
+             return sound;
+         }},
         {"a page the first scene does not draw is cut short",
-         [&] { fs::resize_file(lastPage, fs::file_size(lastPage) - 1); return lastPage; }},
+         [&] {
+             fs::resize_file(lastPage, fs::file_size(lastPage) - 1);
+             return lastPage;
+         }},
     };
     for (const auto& [what, damage] : cases) {
         SCOPED_TRACE(what);

@@ -1,10 +1,11 @@
 #include "desktop/AssetBaker.h"
 
+#include <zlib.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
-#include <zlib.h>
 
 #include "desktop/Atlas.h"
 #include "desktop/FontSet.h"
@@ -72,14 +73,16 @@ bool bakePages(const engine::Resources& resources, FontSet& fonts, const fs::pat
     json pictures = json::object();
     for (const auto& path : resources.spritePaths()) {
         const AtlasEntry* e = atlas.find(path);
-        pictures[path] = {{"page", e->page}, {"x", e->rect.x}, {"y", e->rect.y}, {"w", e->rect.w}, {"h", e->rect.h}};
+        pictures[path] = {
+            {"page", e->page}, {"x", e->rect.x}, {"y", e->rect.y}, {"w", e->rect.w}, {"h", e->rect.h}};
     }
     manifest["pages"] = std::move(pages);
     manifest["pictures"] = std::move(pictures);
     return true;
 }
 
-bool bakeSounds(const engine::Resources& resources, const fs::path& folder, json& manifest, std::string& error) {
+bool bakeSounds(const engine::Resources& resources, const fs::path& folder, json& manifest,
+                std::string& error) {
     const SoundBank bank;
     json sounds = json::object();
     std::set<std::string> taken;
@@ -98,7 +101,8 @@ bool bakeSounds(const engine::Resources& resources, const fs::path& folder, json
 bool copyFonts(const FontSet& fonts, const fs::path& folder, json& manifest, std::string& error) {
     json entries = json::object();
     const FontFiles& files = fonts.files();
-    for (const auto& [role, source] : {std::pair{"emoji", &files.emoji}, {"bold", &files.bold}, {"regular", &files.regular}}) {
+    for (const auto& [role, source] :
+         {std::pair{"emoji", &files.emoji}, {"bold", &files.bold}, {"regular", &files.regular}}) {
         if (source->empty()) continue;
         const std::string file = "fonts/" + fs::path(*source).filename().string();
         std::error_code ec;
@@ -115,7 +119,8 @@ bool copyFonts(const FontSet& fonts, const fs::path& folder, json& manifest, std
 
 }  // namespace
 
-bool bakeAssets(const engine::Resources& resources, FontSet& fonts, const fs::path& folder, std::string& error) {
+bool bakeAssets(const engine::Resources& resources, FontSet& fonts, const fs::path& folder,
+                std::string& error) {
     std::error_code ec;
     fs::remove(folder / "manifest.json", ec);
     for (const char* part : {"pages", "sounds", "fonts"}) {
@@ -127,8 +132,8 @@ bool bakeAssets(const engine::Resources& resources, FontSet& fonts, const fs::pa
         }
     }
     json manifest = json::object();
-    if (!bakePages(resources, fonts, folder, manifest, error) || !bakeSounds(resources, folder, manifest, error) ||
-        !copyFonts(fonts, folder, manifest, error))
+    if (!bakePages(resources, fonts, folder, manifest, error) ||
+        !bakeSounds(resources, folder, manifest, error) || !copyFonts(fonts, folder, manifest, error))
         return false;
     std::ofstream out(folder / "manifest.json");
     out << manifest.dump(1) << '\n';

@@ -1,12 +1,13 @@
 #include "desktop/AssetPack.h"
 
+#include <zlib.h>
+
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <thread>
-#include <zlib.h>
 
 #include "desktop/PngFile.h"
 
@@ -149,7 +150,8 @@ bool AssetPack::read(const fs::path& folder, std::string& error) {
     try {
         const json manifest = json::parse(in);
         for (const json& entry : manifest.at("pages")) {
-            Page page{fileOf(folder, entry).string(), entry.at("width").get<int>(), entry.at("height").get<int>()};
+            Page page{fileOf(folder, entry).string(), entry.at("width").get<int>(),
+                      entry.at("height").get<int>()};
             if (const auto why = fault(page.file, Kind::Page, entry, page.width, page.height); !why.empty())
                 return bad(page.file, why);
             pages_.push_back(std::move(page));
@@ -165,17 +167,16 @@ bool AssetPack::read(const fs::path& folder, std::string& error) {
         }
         for (const auto& [name, entry] : manifest.at("sounds").items()) {
             const fs::path file = fileOf(folder, entry);
-            if (const auto why = fault(file, Kind::Sound, entry); !why.empty())
-                return bad(file, why);
+            if (const auto why = fault(file, Kind::Sound, entry); !why.empty()) return bad(file, why);
             soundFiles_.emplace(name, file.string());
         }
         const json& fonts = manifest.at("fonts");
-        for (const auto& [role, kept] : {std::pair{"emoji", &fontFiles_.emoji}, {"bold", &fontFiles_.bold},
+        for (const auto& [role, kept] : {std::pair{"emoji", &fontFiles_.emoji},
+                                         {"bold", &fontFiles_.bold},
                                          {"regular", &fontFiles_.regular}}) {
             if (!fonts.contains(role)) continue;
             const fs::path file = fileOf(folder, fonts.at(role));
-            if (const auto why = fault(file, Kind::Font, fonts.at(role)); !why.empty())
-                return bad(file, why);
+            if (const auto why = fault(file, Kind::Font, fonts.at(role)); !why.empty()) return bad(file, why);
             *kept = file.string();
         }
     } catch (const std::exception& e) {
@@ -227,9 +228,9 @@ bool AssetPack::loadPages(SDL_Renderer* renderer, const std::vector<int>& pages,
     for (int page : pages) {
         if (page < 0 || page >= pageCount() || textures_[page] || refused_[page]) continue;
         const Page& p = pages_[page];
-        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                                 direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                                 p.width, p.height);
+        SDL_Texture* texture = SDL_CreateTexture(
+            renderer, SDL_PIXELFORMAT_RGBA32, direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+            p.width, p.height);
         Decode d{page};
         if (direct && texture && SDL_LockTexture(texture, nullptr, &d.pixels, &d.pitch) != 0) {
             SDL_DestroyTexture(texture);

@@ -1,6 +1,7 @@
 // AssetPack: the baked assets of one folder (see AssetBaker): the manifest, checked file by file
 // when opened, then the atlas pages as textures of one renderer (each when first drawn from), the
-// sounds as mixer chunks and the font files. Every runtime that draws loads its assets through here, whatever the host.
+// sounds as mixer chunks and the font files. Every runtime that draws loads its assets through
+// here, whatever the host.
 #pragma once
 
 #include <SDL.h>

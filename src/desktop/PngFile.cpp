@@ -28,7 +28,8 @@ bool writeRows(png_structp png, png_infop info, std::FILE* out, const SDL_Surfac
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, out);
     png_set_IHDR(png, info, static_cast<png_uint_32>(surface.w), static_cast<png_uint_32>(surface.h), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     // Unfiltered rows at level 1 decode about twice as fast as filtered ones, and are smaller here:
     // the pages are mostly flat colour and clear space.
     png_set_compression_level(png, 1);
@@ -42,16 +43,17 @@ bool writeRows(png_structp png, png_infop info, std::FILE* out, const SDL_Surfac
 
 /// Reads the rows of `in` through `png` into `pixels`, after checking the header; as writeRows,
 /// this frame holds nothing that needs destroying.
-bool readRows(png_structp png, png_infop info, std::FILE* in, int width, int height, png_bytep pixels, int pitch,
-              Failure& failure) {
+bool readRows(png_structp png, png_infop info, std::FILE* in, int width, int height, png_bytep pixels,
+              int pitch, Failure& failure) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, in);
     png_read_info(png, info);
     if (png_get_image_width(png, info) != static_cast<png_uint_32>(width) ||
-        png_get_image_height(png, info) != static_cast<png_uint_32>(height) || png_get_bit_depth(png, info) != 8 ||
-        png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB_ALPHA ||
+        png_get_image_height(png, info) != static_cast<png_uint_32>(height) ||
+        png_get_bit_depth(png, info) != 8 || png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB_ALPHA ||
         png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
-        std::snprintf(failure.message, sizeof failure.message, "not an 8-bit RGBA picture of %dx%d", width, height);
+        std::snprintf(failure.message, sizeof failure.message, "not an 8-bit RGBA picture of %dx%d", width,
+                      height);
         return false;
     }
     for (int y = 0; y < height; ++y) png_read_row(png, pixels + static_cast<size_t>(y) * pitch, nullptr);
@@ -93,10 +95,12 @@ bool readPng(const std::string& file, int width, int height, void* pixels, int p
     // Every chunk still has its CRC checked; zlib's own checksum over the same bytes adds nothing
     // but time.
     if (info) png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-    const bool ok = info && readRows(png, info, in, width, height, static_cast<png_bytep>(pixels), pitch, failure);
+    const bool ok =
+        info && readRows(png, info, in, width, height, static_cast<png_bytep>(pixels), pitch, failure);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(in);
-    if (!ok) error = file + ": does not decode (" + (failure.message[0] ? failure.message : "out of memory") + ")";
+    if (!ok)
+        error = file + ": does not decode (" + (failure.message[0] ? failure.message : "out of memory") + ")";
     return ok;
 }
 
