@@ -49,7 +49,7 @@ export const desktop = { width: 1280, height: 720, deviceScaleFactor: 1, hasTouc
 
 export async function launchBrowser() {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
-    '--no-first-run', '--disable-background-networking', '--disable-component-update'];
+    '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-dev-shm-usage'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
 }
