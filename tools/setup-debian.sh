@@ -10,7 +10,7 @@ packages=(
   fonts-noto-color-emoji fonts-comic-neue fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
 )
 
 missing=()

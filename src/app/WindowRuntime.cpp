@@ -36,7 +36,6 @@ int WindowRuntime::run(Options options, std::ostream& out, std::ostream& err) {
         err << "saladbar: " << error << '\n';
         return 1;
     }
-    if (!options.prefs) options.prefs = engine::Prefs::defaultFile();
     auto script = Session::readScript(options, err);
     if (const int* exitCode = std::get_if<int>(&script)) return *exitCode;
     Session session(options, std::get<Script>(std::move(script)), out);

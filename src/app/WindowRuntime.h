@@ -9,8 +9,8 @@ namespace app {
 
 class WindowRuntime {
 public:
-    /// The game in a window until it is closed or quits; the store lives in the user's data folder
-    /// unless --prefs names another.
+    /// The game in a window until it is closed or quits, on the store options.prefs names (the
+    /// program puts it in the user's data folder unless --prefs names another).
     static int run(Options options, std::ostream& out, std::ostream& err);
 };
 

@@ -12,13 +12,14 @@ void BlinkEffect::awake() {
 }
 
 engine::Sequence BlinkEffect::blinkEffect() {
-    paint(engine::colors::clear);
-    time = world().random().range(0.0f, 1.0f);
-    co_await engine::wait(time);
-    paint(engine::colors::white);
-    time = world().random().range(0.0f, 1.0f);
-    co_await engine::wait(time);
-    white_ = startSequence(blinkEffect());
+    for (;;) {
+        paint(engine::colors::clear);
+        time = world().random().range(0.0f, 1.0f);
+        co_await engine::wait(time);
+        paint(engine::colors::white);
+        time = world().random().range(0.0f, 1.0f);
+        co_await engine::wait(time);
+    }
 }
 
 engine::Sequence BlinkEffect::RedBlinkCall() {
@@ -29,11 +30,12 @@ engine::Sequence BlinkEffect::RedBlinkCall() {
 }
 
 engine::Sequence BlinkEffect::blinkEffectRed() {
-    paint(kRedClear);
-    co_await engine::wait(world().random().range(2.0f, 3.0f));
-    paint(kRed);
-    co_await engine::wait(world().random().range(2.0f, 3.0f));
-    startSequence(blinkEffectRed());
+    for (;;) {
+        paint(kRedClear);
+        co_await engine::wait(world().random().range(2.0f, 3.0f));
+        paint(kRed);
+        co_await engine::wait(world().random().range(2.0f, 3.0f));
+    }
 }
 
 void BlinkEffect::paint(engine::Color color) {

@@ -13,15 +13,15 @@ public:
     float time = 0.0f;  ///< the last random wait of the white blink
 
     void awake() override;
-    /// One round of the white blink; each round starts the next.
+    /// The white blink, round after round until it is stopped.
     engine::Sequence blinkEffect();
     /// Stops the white blink and starts the red one.
     engine::Sequence RedBlinkCall();
-    /// One round of the red blink; each round starts the next.
+    /// The red blink, round after round for as long as the customer stays.
     engine::Sequence blinkEffectRed();
 
 private:
     void paint(engine::Color color);
 
-    engine::SequenceId white_ = 0;  ///< the round of the white blink now running
+    engine::SequenceId white_ = 0;  ///< the white blink's sequence
 };

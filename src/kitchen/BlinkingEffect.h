@@ -10,7 +10,7 @@ public:
     float time = 0.0f;       ///< the last random wait
 
     void awake() override;
-    /// One round of blinking; each round starts the next.
+    /// The blinking, round after round for as long as the light lives.
     engine::Sequence blinkEffect();
 
 private:
