@@ -33,9 +33,11 @@ std::variant<app::Command, std::string> parseLine(const std::string& line) {
 WebHost::WebHost(const app::Options& options)
     : session_(options, app::Script{}, std::cout), inspector_(session_.world()) {
     auto& log = session_.world().log();
-    // What the store said while it opened, then everything as it happens: one console line each.
+    // What the store said while it opened, then each warning as it happens: one console line each,
+    // as the desktop prints them on stderr.
     for (const auto& line : log.lines()) std::cerr << line << '\n';
-    log.setSink([](const std::string& line) { std::cerr << line << '\n'; });
+    log.addSink(engine::Log::Level::Warning,
+                [](engine::Log::Level, const std::string& line) { std::cerr << line << '\n'; });
     session_.world().system().setUrlOpener([](const std::string&) {
         // Nothing leaves the page: the address is in the log and nothing is opened.
     });

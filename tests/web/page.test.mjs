@@ -133,7 +133,8 @@ test('a damaged stored copy falls back to the backup with one console line', asy
   page.lines.length = 0;
   await page.reload();
   await waitRunning(page);
-  const notes = page.lines.filter((line) => line.includes('backup'));
+  // One line for the fallback; the first save after it may add one saying where the damaged copy went.
+  const notes = page.lines.filter((line) => line.includes('using the backup'));
   assert.equal(notes.length, 1, notes.join('\n'));
   assert.equal(await page.evaluate(() => saladbar.read('pref Privacy')), '1');
   await closeContext(page);
