@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test (unit tests and play scripts), gives the script and store readers a short run under
-# libFuzzer, then builds the web page and plays it in headless chromium (tools/web.sh, tests/web/).
+# every test (unit tests and play scripts), checks that the program also builds with Clang and
+# libc++, gives the script and store readers a short run under libFuzzer, then builds the web page
+# and plays it in headless chromium (tools/web.sh, tests/web/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-debian.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSALADBAR_SANITIZE=ON >/dev/null
 cmake --build build/test
 (cd build/test && ctest --output-on-failure -j "$(nproc)")
+tools/clang-build.sh
 
 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build build/fuzz
