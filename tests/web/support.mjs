@@ -21,7 +21,7 @@ export async function servePage() {
   const requests = [];
   const packed = new Map();  // each file compressed once, as a server with packed copies would
   const server = createServer(async (req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const path = decodeURIComponent(req.url.split('?')[0]);
     requests.push(path);
     const file = normalize(join(pageDir, path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(pageDir)) { res.writeHead(403).end(); return; }
