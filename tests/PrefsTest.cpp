@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,15 +24,6 @@ namespace fs = std::filesystem;
 using engine::Log;
 using engine::Prefs;
 using Values = std::map<std::string, int, std::less<>>;
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Our own CRC-32 (the common zip polynomial), so hand-made files prove the format and not just that the
 // store agrees with itself.
