@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,12 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Log;
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 using LogFolder = TempFolderTest;
+
+/// Gives `log` the sinks a runtime started with `options` has; what it says on the terminal goes to `err`.
+void addRuntimeSinks(Log& log, const app::Options& options, std::ostream& err) {
+    for (const auto& [lowest, sink] : app::logSinksFor(options, err)) log.addSink(lowest, sink);
+}
 
 TEST(LogSinks, EachSinkHearsItsLevelsAndTheLogKeepsEveryLine) {
     Log log;
@@ -71,7 +70,7 @@ TEST_F(LogFolder, AFileThatCannotBeWrittenIsSaidOnceOnTheTerminal) {
     options.prefs = blocker / "prefs.txt";
     std::ostringstream err;
     Log log;
-    for (const auto& [lowest, sink] : app::logSinksFor(options, err)) log.addSink(lowest, sink);
+    addRuntimeSinks(log, options, err);
     log.write("scene 0 loaded");
     log.warn("prefs: cannot save");
     log.write("scene 1 loaded");
@@ -98,7 +97,7 @@ TEST_F(LogFolder, EveryRuntimeSaysItsWarningsAndOnlyTheWindowKeepsAFile) {
         std::ostringstream err;
         {
             Log log;
-            for (const auto& [lowest, sink] : app::logSinksFor(options, err)) log.addSink(lowest, sink);
+            addRuntimeSinks(log, options, err);
             log.write("scene 0 loaded");
             log.warn("prefs: the backup is damaged");
             log.warn("prefs: the backup is damaged");

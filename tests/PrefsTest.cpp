@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,15 +24,6 @@ namespace fs = std::filesystem;
 using engine::Log;
 using engine::Prefs;
 using Values = std::map<std::string, int, std::less<>>;
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Our own CRC-32 (the common zip polynomial), so hand-made files prove the format and not just that the
 // store agrees with itself.
@@ -72,6 +61,13 @@ protected:
     fs::path store() const { return dir_ / "prefs.txt"; }
     fs::path backup() const { return dir_ / "prefs.txt.bak"; }
     Values reopen() const { return Prefs(store(), nullptr).values(); }
+    /// The damaged stores a save kept aside beside the store, in no order.
+    std::vector<fs::path> damagedCopies() const {
+        std::vector<fs::path> out;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().starts_with("prefs.txt.damaged-")) out.push_back(entry.path());
+        return out;
+    }
 
     Log log_;
 };
@@ -286,9 +282,7 @@ TEST_P(PrefsDamage, DamageAfterTheLoadNeverBecomesTheBackup) {
     prefs.setInt("stars", 5);
 
     EXPECT_EQ(readBytes(backup()), goodBackup_);
-    std::vector<fs::path> aside;
-    for (const auto& entry : fs::directory_iterator(dir_))
-        if (entry.path().filename().string().starts_with("prefs.txt.damaged-")) aside.push_back(entry.path());
+    const std::vector<fs::path> aside = damagedCopies();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readBytes(aside[0]), damagedBytes);
     ASSERT_EQ(log_.lines().size(), 1u);
@@ -338,9 +332,7 @@ TEST_F(PrefsFiles, OnlyTheNewestThreeDamagedCopiesAreKept) {
         prefs.setInt("coins", round);
     }
     std::vector<std::string> kept;
-    for (const auto& entry : fs::directory_iterator(dir_))
-        if (entry.path().filename().string().starts_with("prefs.txt.damaged-"))
-            kept.push_back(readBytes(entry.path()));
+    for (const fs::path& copy : damagedCopies()) kept.push_back(readBytes(copy));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"damaged #3\n", "damaged #4\n", "damaged #5\n"}));
     EXPECT_EQ(log_.count("does not verify; kept it as"), 5);

@@ -14,9 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -34,15 +32,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using engine::PrefsReading;
 using engine::PrefValues;
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 /// The program started with `args`, through `runner` (another program that starts it) if any; what it
 /// prints goes to `out` and `err`.
