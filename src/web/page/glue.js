@@ -109,10 +109,11 @@ function save() {
 
 // What the page's own events mean to the game.
 function listen() {
+  const audioContext = () => Module['SDL2'] && Module['SDL2'].audioContext;
   const hidden = () => {
     const away = document.visibilityState === 'hidden';
     Module._saladbar_set_hidden(away ? 1 : 0);
-    const audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    const audio = audioContext();
     if (audio) (away ? audio.suspend() : audio.resume()).catch(() => {});
   };
   document.addEventListener('visibilitychange', hidden);
@@ -137,7 +138,7 @@ function listen() {
         if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
       }).catch(() => {});
     }
-    const audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    const audio = audioContext();
     if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
   };
   addEventListener('pointerup', firstTouch, true);
