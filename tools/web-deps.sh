@@ -112,6 +112,7 @@ library() {
     shift 3
     dir="$(fetch "$package")"
     local stamp="$prefix/.built-$name" key="$dir $*"
+    key="${key//"$work/"/}"  # paths inside the build folder, relative: a copy of it still matches
     [ "$(cat "$stamp" 2>/dev/null)" = "$key" ] && return 0
     echo "web-deps: building $name (log: $work/build-$name.log)"
     "$builder" "$name" "$dir" "$@"

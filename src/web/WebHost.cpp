@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <utility>
 #include <variant>
 
 #include "app/Script.h"
@@ -26,6 +27,13 @@ std::variant<app::Command, std::string> parseLine(const std::string& line) {
     const auto& commands = std::get<app::Script>(parsed).commands();
     if (commands.size() != 1) return std::string("one target, please");
     return commands.front();
+}
+
+/// The stage's size in CSS pixels, as the window's size (at least 16 a side).
+std::pair<int, int> stageSize() {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#stage", &cssW, &cssH);
+    return {std::max(16, static_cast<int>(cssW)), std::max(16, static_cast<int>(cssH))};
 }
 
 }  // namespace
@@ -62,10 +70,8 @@ bool WebHost::start(const std::string& assetFolder, std::string& error) {
         error = std::string("cannot start SDL: ") + SDL_GetError();
         return false;
     }
-    double cssW = 0, cssH = 0;
-    emscripten_get_element_css_size("#stage", &cssW, &cssH);
-    window_ = SDL_CreateWindow("saladbar", 0, 0, std::max(16, static_cast<int>(cssW)),
-                               std::max(16, static_cast<int>(cssH)), SDL_WINDOW_ALLOW_HIGHDPI);
+    const auto [w, h] = stageSize();
+    window_ = SDL_CreateWindow("saladbar", 0, 0, w, h, SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!sdlRenderer_) {
         error = std::string("cannot draw on the page: ") + SDL_GetError();
@@ -117,9 +123,7 @@ void WebHost::frame() {
 }
 
 void WebHost::fitToPage() {
-    double cssW = 0, cssH = 0;
-    emscripten_get_element_css_size("#stage", &cssW, &cssH);
-    const int w = std::max(16, static_cast<int>(cssW)), h = std::max(16, static_cast<int>(cssH));
+    const auto [w, h] = stageSize();
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     if (w != ww || h != wh) SDL_SetWindowSize(window_, w, h);

@@ -24,9 +24,8 @@ Module['printErr'] = (text) => console.warn(text);
 // One tab at a time keeps it: a second tab plays without saving.
 function openStore() {
   const withoutStore = (why) => { console.warn('saladbar: ' + why); return false; };
-  if (typeof indexedDB === 'undefined' || !indexedDB) {
-    return Promise.resolve(withoutStore('this browser keeps no storage here, progress will not be kept'));
-  }
+  const noStorage = () => withoutStore('this browser keeps no storage here, progress will not be kept');
+  if (typeof indexedDB === 'undefined' || !indexedDB) return Promise.resolve(noStorage());
   const firstTab = new Promise((resolve) => {
     if (!navigator.locks) { resolve(true); return; }
     navigator.locks.request('saladbar-store', { ifAvailable: true }, (lock) => {
@@ -42,10 +41,10 @@ function openStore() {
       FS.syncfs(true, (error) => {
         if (!error) { resolve(true); return; }
         FS.unmount(storeFolder);
-        resolve(withoutStore('this browser keeps no storage here, progress will not be kept'));
+        resolve(noStorage());
       });
     });
-  }).catch(() => withoutStore('this browser keeps no storage here, progress will not be kept'));
+  }).catch(noStorage);
 }
 
 // Every file the manifest lists, fetched from this origin while the game's code compiles, then
@@ -89,9 +88,8 @@ let storeKept = false;
 Module['preRun'] = [() => {
   addRunDependency('saladbar-start');
   Promise.all([openStore(), assetsFetched.then(writeAssets)]).then((ready) => {
-    const kept = ready[0];
-    storeKept = kept;
-    if (kept) options.push('--prefs', storeFolder + '/prefs.txt');
+    storeKept = ready[0];
+    if (storeKept) options.push('--prefs', storeFolder + '/prefs.txt');
     removeRunDependency('saladbar-start');
   }).catch((error) => console.error('saladbar: ' + error.message));
 }];
@@ -111,10 +109,11 @@ function save() {
 
 // What the page's own events mean to the game.
 function listen() {
+  const audioContext = () => Module['SDL2'] && Module['SDL2'].audioContext;
   const hidden = () => {
     const away = document.visibilityState === 'hidden';
     Module._saladbar_set_hidden(away ? 1 : 0);
-    const audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    const audio = audioContext();
     if (audio) (away ? audio.suspend() : audio.resume()).catch(() => {});
   };
   document.addEventListener('visibilitychange', hidden);
@@ -139,7 +138,7 @@ function listen() {
         if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
       }).catch(() => {});
     }
-    const audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    const audio = audioContext();
     if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
   };
   addEventListener('pointerup', firstTouch, true);
