@@ -103,6 +103,15 @@ std::optional<std::pair<int, int>> windowSize(std::string_view text) {
     return size;
 }
 
+/// Text that `read` makes sense of; anything else is "'TEXT' is not `what`".
+CLI::Validator readBy(std::optional<std::pair<int, int>> (*read)(std::string_view), std::string what) {
+    return CLI::Validator(
+        [read, what](std::string& text) -> std::string {
+            return read(text) ? "" : "'" + text + "' is not " + what;
+        },
+        "");
+}
+
 }  // namespace
 
 engine::AdsSdk::Outcome Options::adsOutcome() const {
@@ -165,11 +174,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
     auto* levelsOption =
         app.add_option("--levels", levels, "Bot: play levels A to B, each --runs times, and print a table")
             ->type_name("A-B")
-            ->check(CLI::Validator(
-                [](std::string& text) -> std::string {
-                    return levelRange(text) ? "" : "'" + text + "' is not a range of levels like 1-20";
-                },
-                ""));
+            ->check(readBy(levelRange, "a range of levels like 1-20"));
     auto* runs = app.add_option("--runs", options.runs, "Bot: runs a level with --levels (default 1)")
                      ->type_name("N")
                      ->check(CLI::Range(1, 1000).description(""));
@@ -191,14 +196,9 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
         ->check(positive(kLongestPlay))
         ->needs(shot);
     std::string size;
-    auto* sizeOption =
-        app.add_option("--size", size, "Window or screenshot size (default 1280x720)")
-            ->type_name("WxH")
-            ->check(CLI::Validator(
-                [](std::string& text) -> std::string {
-                    return windowSize(text) ? "" : "'" + text + "' is not a size like 1280x720";
-                },
-                ""));
+    auto* sizeOption = app.add_option("--size", size, "Window or screenshot size (default 1280x720)")
+                           ->type_name("WxH")
+                           ->check(readBy(windowSize, "a size like 1280x720"));
 
     try {
         app.parse(argc, argv);

@@ -24,7 +24,7 @@ std::string replayArguments(const Options& o) {
 
 }  // namespace
 
-int WindowRuntime::run(Options options, std::ostream& out, std::ostream& err) {
+int WindowRuntime::run(const Options& options, std::ostream& out, std::ostream& err) {
     if (!desktop::displayAvailable()) {
         err << "saladbar: no display here; use --headless to play a script or --screenshot FILE.png for a "
                "picture\n";

@@ -11,7 +11,7 @@ class WindowRuntime {
 public:
     /// The game in a window until it is closed or quits, on the store options.prefs names (the
     /// program puts it in the user's data folder unless --prefs names another).
-    static int run(Options options, std::ostream& out, std::ostream& err);
+    static int run(const Options& options, std::ostream& out, std::ostream& err);
 };
 
 }  // namespace app
