@@ -40,12 +40,7 @@ std::string numbered(const char* name, int n) {
     return name + std::to_string(n);
 }
 
-/// A UI picture that only decorates: presses go through it.
-Object& decor(World& w, std::string name, std::string picture, Vec3 at, Vec2 size, Object* parent = nullptr) {
-    Object& o = kit::image(w, std::move(name), std::move(picture), at, size, parent);
-    o.getComponent<engine::Image>()->setRaycastTarget(false);
-    return o;
-}
+using kit::decor;
 
 /// A hidden panel: a shade over the whole screen (so nothing beneath takes a press) with its card.
 Object& panel(World& w, const char* name, const char* card, Vec3 cardAt, Vec2 cardSize) {
