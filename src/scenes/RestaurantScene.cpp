@@ -289,13 +289,6 @@ Object& addResultPanel(World& w, GamePlay& gp) {
     return p;
 }
 
-/// The text of a label, active or not; empty when there is none.
-std::string labelText(World& w, std::string_view name) {
-    engine::Object* o = w.findAny(name);
-    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
-    return t ? t->text() : std::string();
-}
-
 /// Over the result panel: the won look (child 0) or the failed look (child 1), each a frame round
 /// the card, a ribbon at its top and a ring round the one button that leads on.
 void addResultDress(World& w) {
@@ -308,7 +301,7 @@ void addResultDress(World& w) {
         decor(w, std::string(result) + "Ring", art + " Ring", {0, -1.5f, 0}, {2.9f, 2.1f}, &look);
     }
     dress.addComponent<PanelDress>("FinalResult", [](World& world) {
-        const std::string said = labelText(world, "LevelText");
+        const std::string said = kit::labelText(world, "LevelText");
         return said == "Level Complete" ? 0 : said == "Level Failed" ? 1 : -1;
     });
 }
@@ -319,7 +312,7 @@ void addGoalDress(World& w) {
     decor(w, "GoalCoins", "UI/Goal Coins", {-2.3f, 0.8f, 0}, {1.1f, 1.1f}, &dress);
     decor(w, "GoalCustomers", "UI/Goal Customers", {-1.6f, 0.8f, 0}, {1.1f, 1.1f}, &dress);
     dress.addComponent<PanelDress>("TargetBox", [](World& world) {
-        const std::string said = labelText(world, "Target Name");
+        const std::string said = kit::labelText(world, "Target Name");
         return said == "Total Coins:" ? 0 : said == "Total Customer:" ? 1 : -1;
     });
 }
