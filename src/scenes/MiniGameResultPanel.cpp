@@ -12,7 +12,7 @@ namespace {
 
 /// Over the result panel: the won look (child 0) or the failed look (child 1). Each carries the
 /// board on down round the button, so the button sits inside the panel, and a ribbon on top.
-void addResultDress(engine::World& world) {
+void addResultDress(engine::World& world, engine::Object& panel) {
     engine::Object& dress = world.create("FinalDress");
     for (const char* result : {"Won", "Failed"}) {
         engine::Object& look = world.create(std::string(result) + "Look", &dress);
@@ -21,7 +21,7 @@ void addResultDress(engine::World& world) {
         kit::decor(world, std::string(result) + "Badge", std::string("FinalUI/") + result + " Badge",
                    {0, 3.45f, 0}, {5.6f, 1.8f}, &look);
     }
-    dress.addComponent<PanelDress>("Final", [](engine::World& w) {
+    dress.addComponent<PanelDress>(panel, [](engine::World& w) {
         auto* caption = w.findComponent<engine::Text>("LevelText");
         const std::string said = caption ? caption->text() : std::string();
         return said == "Mini Game Complete" ? 0 : said == "Mini Game Failed" ? 1 : -1;
@@ -39,7 +39,7 @@ engine::Object& addMiniGameResultPanel(engine::World& world, engine::Component* 
     kit::button(world, "NextBtn", "FinalUI/Next", {0, -3.3f, 0}, {1.8f, 1.2f}, owner, std::move(onNext),
                 &panel);
 
-    addResultDress(world);
+    addResultDress(world, panel);
     addFanfare(world, {0, 2.2f, 0}, 24, board);
     return panel;
 }
