@@ -212,25 +212,20 @@ protected:
         return o->getComponent<engine::Image>()->color().a > 0.5f;
     }
     bool active(const char* name) const { return world.findAny(name)->activeInHierarchy(); }
+    /// Waits `seconds` for the step to come, then taps `name`.
+    std::function<void()> after(float seconds, const char* name) {
+        return [this, seconds, name] {
+            run(seconds);
+            tap(name);
+        };
+    }
 };
 
 TEST_F(TutorialSounds, TheTutorialSoundsLikeTheCounter) {
     const std::vector<Cue> cues{
         {"a press on a button whose step has not come bumps", [&] { tap("OrderBtn"); }, {}, {"BumpSound (Bump)"}},
-        {"the book opens with a pop",
-         [&] {
-             run(2.6f);
-             tap("MenuBtn");
-         },
-         {},
-         {"PanelSound (Panel Pop)"}},
-        {"and closes with one",
-         [&] {
-             run(1.1f);
-             tap("BackBtn");
-         },
-         {},
-         {"PanelSound (Panel Pop)"}},
+        {"the book opens with a pop", after(2.6f, "MenuBtn"), {}, {"PanelSound (Panel Pop)"}},
+        {"and closes with one", after(1.1f, "BackBtn"), {}, {"PanelSound (Panel Pop)"}},
         {"the first ingredient taps its note", [&] { tap("ItemBtn1"); }, {}, {"TapSound (TapA)"}},
         {"the second its own", [&] { tap("ItemBtn3"); }, {}, {"TapSound (TapC)"}},
         {"the third its own", [&] { tap("ItemBtn8"); }, {}, {"TapSound (TapH)"}},
@@ -240,13 +235,7 @@ TEST_F(TutorialSounds, TheTutorialSoundsLikeTheCounter) {
          [&] { return !active("Dish"); },
          {"YumSound (Yum)", "PingSound (Ping)"}},
         {"collecting the coin rings", [&] { tap("CoinsBtn"); }, {}, {"PaySound (Coin Collect)"}},
-        {"the shop opens with a pop",
-         [&] {
-             run(2.6f);
-             tap("OrderBtn");
-         },
-         {},
-         {"PanelSound (Panel Pop)"}},
+        {"the shop opens with a pop", after(2.6f, "OrderBtn"), {}, {"PanelSound (Panel Pop)"}},
         {"buying the first ingredient again chimes", [&] { tap("ListBtn1"); }, {}, {"RestockSound (Restock)"}},
         {"the shop closes with a pop", [&] { tap("Back2Btn"); }, {}, {"PanelSound (Panel Pop)"}},
         {"the wrong dish says oops as its panel opens",
@@ -255,13 +244,7 @@ TEST_F(TutorialSounds, TheTutorialSoundsLikeTheCounter) {
              tap("OrderCreatBtn");
          },
          [&] { return active("FaslseFoodText"); }, {"OopsSound (Oops)"}},
-        {"its panel closes with a pop",
-         [&] {
-             run(0.6f);
-             tap("TextBackBtn");
-         },
-         {},
-         {"PanelSound (Panel Pop)"}},
+        {"its panel closes with a pop", after(0.6f, "TextBackBtn"), {}, {"PanelSound (Panel Pop)"}},
         {"the tutorial ends with a little tune", {}, [&] { return active("FInalTextANim"); },
          {"WellDoneSound (Well Done)"}},
     };

@@ -4,21 +4,21 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 class PanelDress : public engine::Behaviour<PanelDress> {
 public:
     using Look = std::function<int(engine::World&)>;
 
     PanelDress() = default;
-    /// Follows the panel named `panel`; `look` gives the child to show while it is open (-1: none).
-    PanelDress(std::string panel, Look look) : panel_(std::move(panel)), look_(std::move(look)) {}
+    /// Follows `panel`; `look` gives the child to show while it is open (-1: none).
+    PanelDress(engine::Object& panel, Look look) : panel_(panel), look_(std::move(look)) {}
 
     void update() override;
 
 private:
-    std::string panel_;
+    engine::Ref<engine::Object> panel_;
     Look look_;
 };

@@ -8,7 +8,6 @@
 #include "kitchen/SoundWatch.h"
 #include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
-#include "platform/Text.h"
 #include "platform/World.h"
 #include "scenes/RestaurantArt.h"
 #include "scenes/SceneKit.h"
@@ -64,12 +63,6 @@ bool imageShown(World& w, const char* name) {
     engine::Object* o = w.findAny(name);
     auto* i = o ? o->getComponent<engine::Image>() : nullptr;
     return i && i->color().a > 0.5f;
-}
-
-std::string labelText(World& w, const char* name) {
-    engine::Object* o = w.findAny(name);
-    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
-    return t ? t->text() : std::string();
 }
 
 bool active(World& w, const char* name) {
@@ -142,6 +135,6 @@ void addTutorialSounds(World& world) {
         watch.watch([panel](World& w) { return active(w, panel); }, std::string(counterSounds::panel));
     for (const char* panel : {"NoteBook", "PanelPurchse", "FaslseFoodText"})
         watch.watch([panel](World& w) { return !active(w, panel); }, std::string(counterSounds::panel));
-    watch.watch([](World& w) { return labelText(w, "Item1Count") == "1"; }, std::string(counterSounds::restock));
+    watch.watch([](World& w) { return kit::labelText(w, "Item1Count") == "1"; }, std::string(counterSounds::restock));
     watch.watch([](World& w) { return active(w, "FInalTextANim"); }, std::string(counterSounds::wellDone));
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "kitchen/PanelDress.h"
-#include "platform/Image.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "scenes/RestaurantArt.h"
@@ -11,24 +10,18 @@
 
 namespace {
 
-engine::Object& decor(engine::World& world, std::string name, std::string picture, engine::Vec3 at, engine::Vec2 size,
-                      engine::Object* parent) {
-    engine::Object& o = kit::image(world, std::move(name), std::move(picture), at, size, parent);
-    o.getComponent<engine::Image>()->setRaycastTarget(false);
-    return o;
-}
-
 /// Over the result panel: the won look (child 0) or the failed look (child 1). Each carries the
 /// board on down round the button, so the button sits inside the panel, and a ribbon on top.
-void addResultDress(engine::World& world) {
+void addResultDress(engine::World& world, engine::Object& panel) {
     engine::Object& dress = world.create("FinalDress");
     for (const char* result : {"Won", "Failed"}) {
         engine::Object& look = world.create(std::string(result) + "Look", &dress);
-        decor(world, std::string(result) + "Pocket", "MiniGameUI/Board Pocket", {0, -2.8f, 0}, {4.0f, 2.8f}, &look);
-        decor(world, std::string(result) + "Badge", std::string("FinalUI/") + result + " Badge", {0, 3.45f, 0},
-              {5.6f, 1.8f}, &look);
+        kit::decor(world, std::string(result) + "Pocket", "MiniGameUI/Board Pocket", {0, -2.8f, 0},
+                   {4.0f, 2.8f}, &look);
+        kit::decor(world, std::string(result) + "Badge", std::string("FinalUI/") + result + " Badge",
+                   {0, 3.45f, 0}, {5.6f, 1.8f}, &look);
     }
-    dress.addComponent<PanelDress>("Final", [](engine::World& w) {
+    dress.addComponent<PanelDress>(panel, [](engine::World& w) {
         auto* caption = w.findComponent<engine::Text>("LevelText");
         const std::string said = caption ? caption->text() : std::string();
         return said == "Mini Game Complete" ? 0 : said == "Mini Game Failed" ? 1 : -1;
@@ -46,7 +39,7 @@ engine::Object& addMiniGameResultPanel(engine::World& world, engine::Component* 
     kit::button(world, "NextBtn", "FinalUI/Next", {0, -3.3f, 0}, {1.8f, 1.2f}, owner, std::move(onNext),
                 &panel);
 
-    addResultDress(world);
+    addResultDress(world, panel);
     addFanfare(world, {0, 2.2f, 0}, 24, board);
     return panel;
 }

@@ -40,12 +40,7 @@ std::string numbered(const char* name, int n) {
     return name + std::to_string(n);
 }
 
-/// A UI picture that only decorates: presses go through it.
-Object& decor(World& w, std::string name, std::string picture, Vec3 at, Vec2 size, Object* parent = nullptr) {
-    Object& o = kit::image(w, std::move(name), std::move(picture), at, size, parent);
-    o.getComponent<engine::Image>()->setRaycastTarget(false);
-    return o;
-}
+using kit::decor;
 
 /// A hidden panel: a shade over the whole screen (so nothing beneath takes a press) with its card.
 Object& panel(World& w, const char* name, const char* card, Vec3 cardAt, Vec2 cardSize) {
@@ -294,16 +289,9 @@ Object& addResultPanel(World& w, GamePlay& gp) {
     return p;
 }
 
-/// The text of a label, active or not; empty when there is none.
-std::string labelText(World& w, std::string_view name) {
-    engine::Object* o = w.findAny(name);
-    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
-    return t ? t->text() : std::string();
-}
-
 /// Over the result panel: the won look (child 0) or the failed look (child 1), each a frame round
 /// the card, a ribbon at its top and a ring round the one button that leads on.
-void addResultDress(World& w) {
+void addResultDress(World& w, Object& panel) {
     Object& dress = w.create("ResultDress");
     for (const char* result : {"Won", "Failed"}) {
         Object& look = w.create(std::string(result) + "Look", &dress);
@@ -312,19 +300,19 @@ void addResultDress(World& w) {
         decor(w, std::string(result) + "Badge", art + " Badge", {0, 4.05f, 0}, {5.6f, 1.8f}, &look);
         decor(w, std::string(result) + "Ring", art + " Ring", {0, -1.5f, 0}, {2.9f, 2.1f}, &look);
     }
-    dress.addComponent<PanelDress>("FinalResult", [](World& world) {
-        const std::string said = labelText(world, "LevelText");
+    dress.addComponent<PanelDress>(panel, [](World& world) {
+        const std::string said = kit::labelText(world, "LevelText");
         return said == "Level Complete" ? 0 : said == "Level Failed" ? 1 : -1;
     });
 }
 
 /// Over the target box: a coin (child 0) or a customer (child 1) beside the number to reach.
-void addGoalDress(World& w) {
+void addGoalDress(World& w, Object& panel) {
     Object& dress = w.create("GoalDress");
     decor(w, "GoalCoins", "UI/Goal Coins", {-2.3f, 0.8f, 0}, {1.1f, 1.1f}, &dress);
     decor(w, "GoalCustomers", "UI/Goal Customers", {-1.6f, 0.8f, 0}, {1.1f, 1.1f}, &dress);
-    dress.addComponent<PanelDress>("TargetBox", [](World& world) {
-        const std::string said = labelText(world, "Target Name");
+    dress.addComponent<PanelDress>(panel, [](World& world) {
+        const std::string said = kit::labelText(world, "Target Name");
         return said == "Total Coins:" ? 0 : said == "Total Customer:" ? 1 : -1;
     });
 }
@@ -354,8 +342,8 @@ void buildRestaurant(World& w) {
     gp.RatePopup = addRatePopup(w, gp);
     gp.TargetBox = addTargetBox(w, gp);
     gp.FinalResult = addResultPanel(w, gp);
-    addGoalDress(w);
-    addResultDress(w);
+    addGoalDress(w, *gp.TargetBox);
+    addResultDress(w, *gp.FinalResult);
     addFanfare(w, {0, 1.0f, 0}, 30, *gp.FinalResult->child(0));
     addRestaurantSounds(w);
 

@@ -80,6 +80,12 @@ Object& beneath(Object& shade, Object& panel) {
     return shade;
 }
 
+std::string labelText(World& world, std::string_view name) {
+    Object* o = world.findAny(name);
+    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
+    return t ? t->text() : std::string();
+}
+
 Object& sound(World& world, std::string name, std::string clip, Object* parent, float volume) {
     Object& o = world.create(std::move(name), parent);
     o.addComponent<engine::AudioSource>(std::move(clip), volume);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/Math.h"
 #include "platform/Resources.h"
@@ -52,6 +53,8 @@ Object& shade(World& world, const std::string& name, Vec3 cardAt = {}, Vec2 card
               const std::string& cardPicture = "");
 /// Ties a shade to the panel it lies beneath; returns the shade.
 Object& beneath(Object& shade, Object& panel);
+/// The text of the label `name`, active or not; empty when there is none.
+std::string labelText(World& world, std::string_view name);
 /// An object with an audio source playing `clip`.
 Object& sound(World& world, std::string name, std::string clip, Object* parent = nullptr, float volume = 1.0f);
 

@@ -100,7 +100,7 @@ void buildTutorial(World& world) {
 
     kit::decor(world, "CoinPill", "UI/Pill", {-7.5f, 3.5f, 0}, {2.6f, 0.8f});
     kit::label(world, "CointCounter", "0", {-7.3f, 3.5f, 0}, 0.6f, nullptr, {2.2f, 0.8f});
-    kit::image(world, "CoinIcon", kCoin, {-8.3f, 3.5f, 0}, {0.7f, 0.7f}).getComponent<engine::Image>()->setRaycastTarget(false);
+    kit::decor(world, "CoinIcon", kCoin, {-8.3f, 3.5f, 0}, {0.7f, 0.7f});
 
     // The counter's buttons: each holds the point the hand shows for it (its fingertip is its
     // position), so the hand always lands on the button it means.
@@ -147,8 +147,7 @@ void buildTutorial(World& world) {
     kit::label(world, "ShopTitle", "More food", inside(shop, {0, 1.75f, 0}), 0.55f, &shop);
     Object& buy = stepButton(world, "ListBtn1", "Tutorial/BuyTile", inside(shop, {-1.56f, 0.5f, 0}), {1.6f, 1.9f},
                              demo, &DemoScene::OrderPanelOpen, &shop);
-    kit::image(world, "BuyIngredient", ingredient('A'), {0, 0.25f, 0}, {1.1f, 1.1f}, &buy)
-        .getComponent<engine::Image>()->setRaycastTarget(false);
+    kit::decor(world, "BuyIngredient", ingredient('A'), {0, 0.25f, 0}, {1.1f, 1.1f}, &buy);
     kit::label(world, "BuyPrice", "5", {0.25f, -0.6f, 0}, 0.4f, &buy, {0.7f, 0.5f});
     stepButton(world, "Back2Btn", "Tutorial/BackButton", inside(shop, {1.0f, -1.65f, 0}), {1.3f, 1.0f}, demo,
                &DemoScene::PanelBackBtn, &shop);
