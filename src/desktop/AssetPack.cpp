@@ -292,6 +292,12 @@ SDL_Texture* AssetPack::texture(int page) const {
     return page >= 0 && page < pageCount() ? textures_[page] : nullptr;
 }
 
+bool AssetPack::allPagesTried() const {
+    for (size_t page = 0; page < textures_.size(); ++page)
+        if (!textures_[page] && !refused_[page]) return false;
+    return true;
+}
+
 bool AssetPack::loadSounds(std::string& error) {
     unloadSounds();
     bool all = true;

@@ -48,6 +48,8 @@ public:
     void unloadPages();
     /// The texture of `page` once loaded, else nullptr.
     SDL_Texture* texture(int page) const;
+    /// True once every page has a texture or has failed to load, so no page is left to load.
+    bool allPagesTried() const;
     int pageCount() const { return static_cast<int>(pages_.size()); }
 
     /// Decodes every sound for the open mixer. False, with the file in `error`, when one does not

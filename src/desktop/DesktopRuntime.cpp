@@ -44,17 +44,17 @@ public:
         }
         if (idle_ > 0) out_ << "frames " << idle_ << "\n";
         idle_ = 0;
-        const engine::Vec3 w = world.screenToWorld(c->screen);
+        const engine::Vec3 w = world.screenToWorld(c->position);
         char xy[64];
         std::snprintf(xy, sizeof xy, "%.4f %.4f", w.x, w.y);
         switch (c->kind) {
-            case Command::Kind::Press:
+            case Command::Kind::Down:
                 out_ << "press " << xy << "\n";
                 break;
             case Command::Kind::Move:
                 out_ << "move " << xy << "\n";
                 break;
-            case Command::Kind::Release:
+            case Command::Kind::Up:
                 out_ << "release\n";
                 break;
             case Command::Kind::Back:

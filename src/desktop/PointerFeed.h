@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/Input.h"
 
 namespace engine {
 class World;
@@ -16,11 +16,8 @@ class World;
 
 namespace desktop {
 
-/// One input command a step: a press, a move, a release or the back key.
-struct Command {
-    enum class Kind { Press, Move, Release, Back } kind;
-    engine::Vec2 screen{};
-};
+/// One input command a step: a press, a move, a release or the back key, in screen pixels.
+using Command = engine::Input::Event;
 
 class PointerFeed {
 public:
@@ -29,10 +26,10 @@ public:
     /// Other events are left alone.
     void handle(const SDL_Event& e, SDL_Window* window, engine::Vec2 output);
 
-    void down(engine::Vec2 p) { pending_.push_back({Command::Kind::Press, p}); }
+    void down(engine::Vec2 p) { pending_.push_back({Command::Kind::Down, p}); }
     /// Moves in a row fold into the last one.
     void moveTo(engine::Vec2 p);
-    void up() { pending_.push_back({Command::Kind::Release, {}}); }
+    void up() { pending_.push_back({Command::Kind::Up, {}}); }
     void back() { pending_.push_back({Command::Kind::Back, {}}); }
 
     /// Queues the oldest command into the world's input, and returns it; nothing when none waits.

@@ -81,6 +81,7 @@ void Renderer::trimTextCache() {
 
 void Renderer::loadPagesFor(const engine::World& world) {
     wanted_.clear();
+    if (assets_.allPagesTried()) return;
     const auto want = [this](const std::string& path) {
         const AtlasEntry* entry = path.empty() ? nullptr : assets_.find(path);
         if (entry && !assets_.texture(entry->page) &&

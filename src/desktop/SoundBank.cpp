@@ -519,7 +519,6 @@ SoundBank::SoundBank(LogFn log) : log_(std::move(log)) {
     if (!log_) log_ = [](const std::string& line) { std::cerr << line << '\n'; };
 }
 
-
 std::vector<float> SoundBank::speak(const engine::SoundDef& def) const {
     std::lock_guard lock(speechMutex);
     if (speechRate == 0) {

@@ -21,7 +21,15 @@ public:
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
 
+    /// One thing a runtime reports: a press or a move at a point, a release, or the back key (the
+    /// last two ignore `position`).
+    struct Event {
+        enum class Kind { Down, Move, Up, Back } kind;
+        Vec2 position{};
+    };
+
     // What runtimes report.
+    void queue(const Event& e) { queue_.push_back(e); }
     void queuePointerDown(Vec2 screen);
     void queuePointerMove(Vec2 screen);
     void queuePointerUp();
@@ -32,10 +40,6 @@ public:
     void beginFrame();
 
 private:
-    struct Event {
-        enum class Kind { Down, Move, Up, Back } kind;
-        Vec2 position;
-    };
     std::deque<Event> queue_;
     Vec2 position_{};
     bool held_ = false;
