@@ -7,7 +7,14 @@
 //
 // Each step looks only at the objects the world lists as holding a collider or a rigid body. A
 // body's fixtures are built again only when its colliders change (added, removed, switched,
-// reshaped); an object that is only scaled keeps its fixtures, reshaped in place.
+// reshaped, or gaining or losing an area); an object that is only scaled keeps its fixtures,
+// reshaped in place. A collider thinner than Box2D's linear slop has no fixture and touches nothing.
+//
+// Physics costs what moves: a body the game left alone sleeps until it is moved, reshaped or
+// starts to fall, and the world is not stepped at all while nothing was made, moved, reshaped or
+// removed and nothing falls, once the steps that follow the last change have run. Bodies are
+// made and destroyed in the order their objects were made, so the contacts come in the same order
+// wherever the objects lie in memory.
 #pragma once
 
 #include <cstdint>
