@@ -12,7 +12,11 @@ class Collider2D : public Component {
 public:
     using SelfType = Collider2D;
     bool isTrigger() const { return trigger_; }
-    void setTrigger(bool on) { trigger_ = on; }
+    void setTrigger(bool on) {
+        if (on == trigger_) return;
+        trigger_ = on;
+        changed();
+    }
     Vec2 offset() const { return offset_; }
     void setOffset(Vec2 o) {
         if (o == offset_) return;
@@ -29,7 +33,8 @@ public:
         return type == componentType<Collider2D>() || Component::isA(type);
     }
 
-    /// Physics bookkeeping: bumped whenever the shape or its place on the object really changes.
+    /// Physics bookkeeping: bumped whenever the shape, its place on the object or its being a
+    /// trigger really changes.
     unsigned revision() const { return revision_; }
 
 protected:

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -20,7 +21,9 @@ namespace {
 struct Shape {
     Ref<Collider2D> collider;
     unsigned revision = 0;
-    bool built = false;  ///< it had an area, so it has a fixture
+    std::vector<b2Vec2> outline;  ///< offset, not scaled, at most Box2D's vertex count
+    float width = 0.0f;           ///< of the outline at scale 1 (see widthOf)
+    b2Fixture* fixture = nullptr;  ///< none where it has no area at the body's scale
 };
 
 struct Body {
@@ -40,9 +43,12 @@ struct Touch {
     }
 };
 
-/// Steps run after the last change: Box2D finds a new contact in one step and tests it for
+/// Steps run after the last change: Box2D may find a new contact in one step and test it for
 /// touching in the next, after which nothing changes until the game does.
 constexpr int kStepsAfterChange = 2;
+
+/// Only pairs with a trigger are reported, so only they need contacts: solids pass each other by.
+constexpr std::uint16_t kSolid = 1, kTrigger = 2;
 
 }  // namespace
 
@@ -106,31 +112,57 @@ bool sameColliders(const Body& body, const Object& o) {
     return same && i == body.shapes.size();
 }
 
-/// The collider's outline as Box2D takes it: offset, scaled, at most Box2D's vertex count.
-std::vector<b2Vec2> scaledOutline(const Collider2D& c, Vec3 scale) {
-    std::vector<Vec2> outline = c.outline();
-    if (outline.size() > b2_maxPolygonVertices) outline.resize(b2_maxPolygonVertices);
-    std::vector<b2Vec2> points;
-    for (Vec2 p : outline) points.emplace_back((p.x + c.offset().x) * scale.x, (p.y + c.offset().y) * scale.y);
-    return points;
+/// An outline at a scale, as Box2D takes it.
+struct Scaled {
+    std::array<b2Vec2, b2_maxPolygonVertices> points;
+    int count = 0;
+};
+
+Scaled scaled(const Shape& shape, Vec3 scale) {
+    Scaled out;
+    for (const b2Vec2& p : shape.outline) out.points[out.count++] = b2Vec2(p.x * scale.x, p.y * scale.y);
+    return out;
 }
 
-/// Whether the outline is wider than Box2D's linear slop in every direction. Box2D merges points
-/// closer than that, so a thinner outline (a box of size 0, an object scaled to 0) has no area
-/// for it: one build would stop at an assertion, another would make a box of 2 by 2.
-bool hasArea(const std::vector<b2Vec2>& points) {
-    const std::size_t n = points.size();
-    if (n < 3) return false;
-    float width = -1.0f;  // the narrowest, over the edges, of the farthest point from the edge
-    for (std::size_t i = 0; i < n; ++i) {
+/// How narrow the outline is: over its edges, the least of the farthest point's distance from
+/// the edge (0 for fewer than 3 points or all on a line).
+float widthOf(const b2Vec2* points, int n) {
+    float width = -1.0f;
+    for (int i = 0; n >= 3 && i < n; ++i) {
         const b2Vec2 edge = points[(i + 1) % n] - points[i];
         const float length = edge.Length();
         if (length <= b2_linearSlop) continue;
         float farthest = 0.0f;
-        for (const b2Vec2& p : points) farthest = std::max(farthest, std::abs(b2Cross(edge, p - points[i])) / length);
+        for (int j = 0; j < n; ++j) farthest = std::max(farthest, std::abs(b2Cross(edge, points[j] - points[i])) / length);
         width = width < 0.0f ? farthest : std::min(width, farthest);
     }
-    return width > b2_linearSlop;
+    return std::max(width, 0.0f);
+}
+
+/// Whether the shape at this scale is wider than Box2D's linear slop in every direction. Box2D
+/// merges points closer than that, so a thinner outline (a box of size 0, an object scaled to 0)
+/// has no area for it: one build would stop at an assertion, another would make a box of 2 by 2.
+/// A scale changes the width by a factor between its smallest and largest part, so the width
+/// at scale 1 settles most cases without measuring.
+bool hasArea(const Shape& shape, Vec3 scale, const Scaled& points) {
+    const float least = std::min(std::abs(scale.x), std::abs(scale.y));
+    const float most = std::max(std::abs(scale.x), std::abs(scale.y));
+    if (shape.width * least > 2.0f * b2_linearSlop) return true;
+    if (shape.width * most < 0.5f * b2_linearSlop) return false;
+    return widthOf(points.points.data(), points.count) > b2_linearSlop;
+}
+
+b2Fixture* addFixture(b2Body& body, Collider2D& c, const Scaled& points) {
+    b2PolygonShape shape;
+    shape.Set(points.points.data(), points.count);
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.isSensor = true;  // the game never wants things pushed apart, only told they touch
+    def.density = 1.0f;
+    def.filter.categoryBits = c.isTrigger() ? kTrigger : kSolid;
+    def.filter.maskBits = c.isTrigger() ? (kTrigger | kSolid) : kTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    return body.CreateFixture(&def);
 }
 
 void buildFixtures(Body& body, const Object& o, Vec3 scale) {
@@ -143,17 +175,16 @@ void buildFixtures(Body& body, const Object& o, Vec3 scale) {
     body.scale = scale;
     forEachCollider(o, [&](Collider2D& c) {
         // Every collider is noted, even one without an area to build, so that it counts as built.
-        const std::vector<b2Vec2> points = scaledOutline(c, scale);
-        body.shapes.push_back({Ref<Collider2D>(c), c.revision(), hasArea(points)});
-        if (!body.shapes.back().built) return;
-        b2PolygonShape shape;
-        shape.Set(points.data(), static_cast<int>(points.size()));
-        b2FixtureDef def;
-        def.shape = &shape;
-        def.isSensor = true;  // the game never wants things pushed apart, only told they touch
-        def.density = 1.0f;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-        body.body->CreateFixture(&def);
+        Shape& shape = body.shapes.emplace_back();
+        shape.collider = Ref<Collider2D>(c);
+        shape.revision = c.revision();
+        for (Vec2 p : c.outline()) {
+            if (shape.outline.size() == b2_maxPolygonVertices) break;
+            shape.outline.emplace_back(p.x + c.offset().x, p.y + c.offset().y);
+        }
+        shape.width = widthOf(shape.outline.data(), static_cast<int>(shape.outline.size()));
+        const Scaled points = scaled(shape, scale);
+        if (hasArea(shape, scale, points)) shape.fixture = addFixture(*body.body, c, points);
     });
 }
 
@@ -162,18 +193,25 @@ void buildFixtures(Body& body, const Object& o, Vec3 scale) {
 /// as if they had been built anew. False where a collider would gain or lose its area at the new
 /// scale: then the body needs building again.
 bool rescaleFixtures(Body& body, Vec3 scale) {
-    for (const Shape& s : body.shapes)
-        if (!s.built && hasArea(scaledOutline(*s.collider, scale))) return false;
-    for (b2Fixture* f = body.body->GetFixtureList(); f; f = f->GetNext()) {
-        const auto* c = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
-        const std::vector<b2Vec2> points = scaledOutline(*c, scale);
-        if (!hasArea(points)) return false;
-        static_cast<b2PolygonShape*>(f->GetShape())->Set(points.data(), static_cast<int>(points.size()));
+    for (const Shape& s : body.shapes) {
+        const Scaled points = scaled(s, scale);
+        if (hasArea(s, scale, points) != (s.fixture != nullptr)) return false;
+        if (s.fixture) static_cast<b2PolygonShape*>(s.fixture->GetShape())->Set(points.points.data(), points.count);
     }
     body.scale = scale;
     body.body->ResetMassData();
     body.body->SetTransform(body.body->GetPosition(), body.body->GetAngle());
     return true;
+}
+
+/// Whether Box2D's solver would leave the body where it is: a body it has not solved since it
+/// was put somewhere stands at its centre of mass less its local centre only after a solve,
+/// which may round its position by a hair.
+bool settled(const b2Body& b) {
+    const b2Vec2 p = b.GetPosition();
+    const b2Vec2 c = b.GetWorldCenter();
+    const b2Vec2 local = b.GetLocalCenter();
+    return c.x - local.x == p.x && c.y - local.y == p.y;
 }
 
 }  // namespace
@@ -185,6 +223,7 @@ void Physics2D::step(float dt) {
     // objects with a collider or a rigid body are looked at. A body the game left alone sleeps.
     const std::uint64_t thisStep = ++steps_;
     bool changed = false;  // something new, moved, reshaped, falling or removed
+    bool solve = false;    // something falls, or was put where the solver would move it by a hair
     std::size_t seen = 0;
     impl.carrying.clear();
     for (Object* object : world_.treeOrder().bodies) {
@@ -237,6 +276,7 @@ void Physics2D::step(float dt) {
         }
         if (woken) body.body->SetAwake(true);
         changed = changed || woken || falls;
+        solve = solve || falls || (woken && !settled(*body.body));
     }
     if (seen != bodies.size()) {
         changed = true;
@@ -250,11 +290,13 @@ void Physics2D::step(float dt) {
         }
     }
 
-    // A world where nothing changed since the steps after the last change stays as it is.
+    // A world where nothing changed since the steps after the last change stays as it is. Where
+    // nothing falls and every body stands where the solver would leave it, a step of no time finds
+    // and tests the contacts alone.
     if (changed) impl.stepsOwed = kStepsAfterChange;
     if (impl.stepsOwed == 0) return;
     --impl.stepsOwed;
-    impl.world.Step(dt, 8, 3);
+    impl.world.Step(solve ? dt : 0.0f, 8, 3);
 
     // Falling bodies carry their objects along.
     for (Body* body : impl.carrying) {
