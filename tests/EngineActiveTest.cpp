@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                false},
                     ActiveCase{"MovedUnderTheShelf", [](Tree& t) { t.leaf.setParent(&t.shelf); }, false},
-                    ActiveCase{"MiddleMovedUnderTheShelf", [](Tree& t) { t.middle.setParent(&t.shelf); }, false},
+                    ActiveCase{"MiddleMovedUnderTheShelf", [](Tree& t) { t.middle.setParent(&t.shelf); },
+                               false},
                     ActiveCase{"MovedOutFromUnderTheShelf",
                                [](Tree& t) {
                                    t.middle.setParent(&t.shelf);

@@ -195,7 +195,9 @@ TEST_P(EnginePhysicsNoArea, AColliderWithoutAnAreaTouchesNothingUntilItHasOne) {
     EXPECT_EQ(contacts(flat), 1u);
 }
 
-const auto sized = [](Vec2 size) { return [size](Object& o) { o.getComponent<BoxCollider2D>()->setSize(size); }; };
+const auto sized = [](Vec2 size) {
+    return [size](Object& o) { o.getComponent<BoxCollider2D>()->setSize(size); };
+};
 const auto scaledTo = [](float s) { return [s](Object& o) { o.setLocalScale({s, s, 1}); }; };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,14 +205,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NoAreaCase{"BoxOfSizeZero", [](Object& o) { o.addComponent<BoxCollider2D>(Vec2{0, 0}); },
                                sized({1, 1})},
                     NoAreaCase{"BoxThinnerThanTheSlop",
-                               [](Object& o) { o.addComponent<BoxCollider2D>(Vec2{1, 0.001f}); }, sized({1, 1})},
+                               [](Object& o) { o.addComponent<BoxCollider2D>(Vec2{1, 0.001f}); },
+                               sized({1, 1})},
                     NoAreaCase{"PolygonOnALine",
                                [](Object& o) {
                                    o.addComponent<engine::PolygonCollider2D>(
                                        std::vector<Vec2>{{0, 0}, {0.5f, 0}, {1, 0}});
                                },
                                [](Object& o) {
-                                   o.getComponent<engine::PolygonCollider2D>()->setPoints({{0, 0}, {1, 0}, {0, 1}});
+                                   auto* polygon = o.getComponent<engine::PolygonCollider2D>();
+                                   polygon->setPoints({{0, 0}, {1, 0}, {0, 1}});
                                }},
                     NoAreaCase{"ScaledToZeroWhenBuilt",
                                [](Object& o) {

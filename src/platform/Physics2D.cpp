@@ -21,8 +21,8 @@ namespace {
 struct Shape {
     Ref<Collider2D> collider;
     unsigned revision = 0;
-    std::vector<b2Vec2> outline;  ///< offset, not scaled, at most Box2D's vertex count
-    float width = 0.0f;           ///< of the outline at scale 1 (see widthOf)
+    std::vector<b2Vec2> outline;   ///< offset, not scaled, at most Box2D's vertex count
+    float width = 0.0f;            ///< of the outline at scale 1 (see widthOf)
     b2Fixture* fixture = nullptr;  ///< none where it has no area at the body's scale
 };
 
@@ -32,7 +32,10 @@ struct Body {
     std::vector<Shape> shapes;
     Vec3 scale{1, 1, 1};
     Vec3 placed{};  ///< where the body was last put or left; a different position means the game moved it
-    std::uint64_t seenInStep = 0;  ///< the last step that found its object live, active and with a shape or a fall
+    std::uint64_t seenInStep =
+        0;  ///< the last step that found its object live, active and with a shape or a fall
+    std::uint64_t wokenInStep = 0;  ///< the last step in which it was made, moved or reshaped
+    bool unsettled = false;  ///< put where Box2D's solver would move it by a hair, which the step does for it
 };
 
 /// Two colliders that touch.
@@ -91,7 +94,8 @@ namespace {
 template <class Fn>
 void forEachCollider(const Object& o, Fn fn) {
     for (const auto& c : o.components())
-        if (c->alive() && c->enabled() && c->isA(componentType<Collider2D>())) fn(static_cast<Collider2D&>(*c));
+        if (c->alive() && c->enabled() && c->isA(componentType<Collider2D>()))
+            fn(static_cast<Collider2D&>(*c));
 }
 
 bool hasCollider(const Object& o) {
@@ -133,7 +137,8 @@ float widthOf(const b2Vec2* points, int n) {
         const float length = edge.Length();
         if (length <= b2_linearSlop) continue;
         float farthest = 0.0f;
-        for (int j = 0; j < n; ++j) farthest = std::max(farthest, std::abs(b2Cross(edge, points[j] - points[i])) / length);
+        for (int j = 0; j < n; ++j)
+            farthest = std::max(farthest, std::abs(b2Cross(edge, points[j] - points[i])) / length);
         width = width < 0.0f ? farthest : std::min(width, farthest);
     }
     return std::max(width, 0.0f);
@@ -196,7 +201,8 @@ bool rescaleFixtures(Body& body, Vec3 scale) {
     for (const Shape& s : body.shapes) {
         const Scaled points = scaled(s, scale);
         if (hasArea(s, scale, points) != (s.fixture != nullptr)) return false;
-        if (s.fixture) static_cast<b2PolygonShape*>(s.fixture->GetShape())->Set(points.points.data(), points.count);
+        if (s.fixture)
+            static_cast<b2PolygonShape*>(s.fixture->GetShape())->Set(points.points.data(), points.count);
     }
     body.scale = scale;
     body.body->ResetMassData();
@@ -204,14 +210,21 @@ bool rescaleFixtures(Body& body, Vec3 scale) {
     return true;
 }
 
-/// Whether Box2D's solver would leave the body where it is: a body it has not solved since it
-/// was put somewhere stands at its centre of mass less its local centre only after a solve,
-/// which may round its position by a hair.
+/// Where Box2D's solver leaves a body that does not move: at its centre of mass less its local
+/// centre, which may differ by a hair from where it was put.
+b2Vec2 solvedPosition(const b2Body& b) {
+    return b.GetWorldCenter() - b.GetLocalCenter();
+}
+
 bool settled(const b2Body& b) {
-    const b2Vec2 p = b.GetPosition();
-    const b2Vec2 c = b.GetWorldCenter();
-    const b2Vec2 local = b.GetLocalCenter();
-    return c.x - local.x == p.x && c.y - local.y == p.y;
+    return solvedPosition(b) == b.GetPosition();
+}
+
+/// Whether putting the body where the solver would leave it keeps it there: its centre of mass,
+/// taken again from that position, solves to the same place.
+bool settlesByPlacing(const b2Body& b) {
+    const b2Vec2 p = solvedPosition(b);
+    return (p + b.GetLocalCenter()) - b.GetLocalCenter() == p;
 }
 
 }  // namespace
@@ -240,6 +253,7 @@ void Physics2D::step(float dt) {
             b2BodyDef def;
             def.type = b2_dynamicBody;
             def.position.Set(pos.x, pos.y);
+            def.userData.pointer = reinterpret_cast<uintptr_t>(&body);
             body = Body{Ref<Object>(o), impl.world.CreateBody(&def), {}, {}, pos};
         }
         body.seenInStep = thisStep;
@@ -274,9 +288,18 @@ void Physics2D::step(float dt) {
             body.body->SetLinearVelocity(b2Vec2(0, 0));
             body.body->SetSleepingAllowed(true);
         }
-        if (woken) body.body->SetAwake(true);
+        if (woken) {
+            body.body->SetAwake(true);
+            body.wokenInStep = thisStep;
+            body.unsettled = !settled(*body.body);
+            solve = solve || (body.unsettled && !settlesByPlacing(*body.body));
+        } else if (!falls && body.body->IsAwake() && thisStep - body.wokenInStep >= kStepsAfterChange) {
+            // Its contacts were tested since it last changed: until it changes again they stay as
+            // they are, so Box2D need not test them while what it touches rests too.
+            body.body->SetAwake(false);
+        }
         changed = changed || woken || falls;
-        solve = solve || falls || (woken && !settled(*body.body));
+        solve = solve || falls;
     }
     if (seen != bodies.size()) {
         changed = true;
@@ -291,12 +314,17 @@ void Physics2D::step(float dt) {
     }
 
     // A world where nothing changed since the steps after the last change stays as it is. Where
-    // nothing falls and every body stands where the solver would leave it, a step of no time finds
-    // and tests the contacts alone.
+    // nothing falls, a step of no time finds and tests the contacts without solving, and bodies
+    // put by a hair off where the solver would leave them are then put there, as it would.
     if (changed) impl.stepsOwed = kStepsAfterChange;
     if (impl.stepsOwed == 0) return;
     --impl.stepsOwed;
     impl.world.Step(solve ? dt : 0.0f, 8, 3);
+    for (b2Body* b = impl.world.GetBodyList(); b; b = b->GetNext()) {
+        Body& body = *reinterpret_cast<Body*>(b->GetUserData().pointer);
+        if (body.unsettled && !solve) b->SetTransform(solvedPosition(*b), 0.0f);
+        body.unsettled = false;
+    }
 
     // Falling bodies carry their objects along.
     for (Body* body : impl.carrying) {
