@@ -227,29 +227,88 @@ bool settlesByPlacing(const b2Body& b) {
     return (p + b.GetLocalCenter()) - b.GetLocalCenter() == p;
 }
 
+/// Brings the body's fixtures, mass and place in line with its object. True where it was
+/// reshaped or moved.
+bool follow(Body& body, const Object& o, std::uint64_t& rebuilds) {
+    bool changed = false;
+    const Vec3 scale = o.lossyScale();
+    if (!sameColliders(body, o)) {
+        if (!body.shapes.empty()) ++rebuilds;
+        buildFixtures(body, o, scale);
+        changed = true;
+    } else if (!(body.scale == scale)) {
+        if (!rescaleFixtures(body, scale)) buildFixtures(body, o, scale);
+        changed = true;
+    }
+    if (body.body->GetMass() <= 0.0f) {
+        // Without fixtures Box2D leaves the mass at 0, and gravity moves nothing of no mass.
+        b2MassData unit;
+        unit.mass = 1.0f;
+        unit.center.SetZero();
+        unit.I = 0.0f;
+        body.body->SetMassData(&unit);
+    }
+    const Vec3 pos = o.position();
+    if (!(body.placed == pos)) {
+        body.body->SetTransform(b2Vec2(pos.x, pos.y), 0.0f);
+        body.placed = pos;
+        changed = true;
+    }
+    return changed;
+}
+
+/// What a step must do, found while the bodies follow their objects.
+struct Needs {
+    bool change = false;  ///< something was made, moved, reshaped or removed, or falls
+    bool solve = false;   ///< something falls, or stands where only the solver can settle it
+};
+
+/// Sets how the body moves in this step: it falls, or it holds still, awake after a change and
+/// asleep once its contacts were tested since (until it changes again they stay as they are, so
+/// Box2D need not test them while what it touches rests too).
+void hold(Body& body, const Rigidbody2D* falling, bool changed, std::uint64_t step, Needs& needs) {
+    b2Body& b = *body.body;
+    b.SetGravityScale(falling ? falling->gravityScale() : 0.0f);
+    if (falling) {
+        b.SetSleepingAllowed(false);  // wakes it
+    } else {
+        b.SetLinearVelocity(b2Vec2(0, 0));
+        b.SetSleepingAllowed(true);
+    }
+    if (changed) {
+        b.SetAwake(true);
+        body.wokenInStep = step;
+        body.unsettled = !settled(b);
+        needs.solve = needs.solve || (body.unsettled && !settlesByPlacing(b));
+    } else if (!falling && b.IsAwake() && step - body.wokenInStep >= kStepsAfterChange) {
+        b.SetAwake(false);
+    }
+    needs.change = needs.change || changed || falling;
+    needs.solve = needs.solve || falling;
+}
+
 }  // namespace
 
 void Physics2D::step(float dt) {
     Impl& impl = *impl_;
     auto& bodies = impl.bodies;
     // Bring the bodies in line with the scene: new colliders, removed ones, moved objects. Only
-    // objects with a collider or a rigid body are looked at. A body the game left alone sleeps.
+    // objects with a collider or a rigid body are looked at.
     const std::uint64_t thisStep = ++steps_;
-    bool changed = false;  // something new, moved, reshaped, falling or removed
-    bool solve = false;    // something falls, or was put where the solver would move it by a hair
+    Needs needs;
     std::size_t seen = 0;
     impl.carrying.clear();
     for (Object* object : world_.treeOrder().bodies) {
         Object& o = *object;
         if (!o.activeInHierarchy()) continue;
         const Rigidbody2D* rb = o.getComponent<Rigidbody2D>();
-        const bool falls = rb && rb->enabled() && rb->type() == Rigidbody2D::Type::Dynamic;
-        if (!falls && !hasCollider(o)) continue;  // a falling body needs no collider
+        const Rigidbody2D* falling =
+            rb && rb->enabled() && rb->type() == Rigidbody2D::Type::Dynamic ? rb : nullptr;
+        if (!falling && !hasCollider(o)) continue;  // a falling body needs no collider
         auto [it, fresh] = bodies.try_emplace(o.serial());
         Body& body = it->second;
-        const Vec3 pos = o.position();
-        bool woken = fresh;
         if (fresh) {
+            const Vec3 pos = o.position();
             b2BodyDef def;
             def.type = b2_dynamicBody;
             def.position.Set(pos.x, pos.y);
@@ -258,51 +317,12 @@ void Physics2D::step(float dt) {
         }
         body.seenInStep = thisStep;
         ++seen;
-        const Vec3 scale = o.lossyScale();
-        if (!sameColliders(body, o)) {
-            if (!body.shapes.empty()) ++fixtureRebuilds_;
-            buildFixtures(body, o, scale);
-            woken = true;
-        } else if (!(body.scale == scale)) {
-            if (!rescaleFixtures(body, scale)) buildFixtures(body, o, scale);
-            woken = true;
-        }
-        if (body.body->GetMass() <= 0.0f) {
-            // Without fixtures Box2D leaves the mass at 0, and gravity moves nothing of no mass.
-            b2MassData unit;
-            unit.mass = 1.0f;
-            unit.center.SetZero();
-            unit.I = 0.0f;
-            body.body->SetMassData(&unit);
-        }
-        body.body->SetGravityScale(falls ? rb->gravityScale() : 0.0f);
-        if (!(body.placed == pos)) {
-            body.body->SetTransform(b2Vec2(pos.x, pos.y), 0.0f);
-            body.placed = pos;
-            woken = true;
-        }
-        if (falls) {
-            body.body->SetSleepingAllowed(false);  // wakes it
-            if (rb->gravityScale() != 0.0f) impl.carrying.push_back(&body);
-        } else {
-            body.body->SetLinearVelocity(b2Vec2(0, 0));
-            body.body->SetSleepingAllowed(true);
-        }
-        if (woken) {
-            body.body->SetAwake(true);
-            body.wokenInStep = thisStep;
-            body.unsettled = !settled(*body.body);
-            solve = solve || (body.unsettled && !settlesByPlacing(*body.body));
-        } else if (!falls && body.body->IsAwake() && thisStep - body.wokenInStep >= kStepsAfterChange) {
-            // Its contacts were tested since it last changed: until it changes again they stay as
-            // they are, so Box2D need not test them while what it touches rests too.
-            body.body->SetAwake(false);
-        }
-        changed = changed || woken || falls;
-        solve = solve || falls;
+        const bool changed = follow(body, o, fixtureRebuilds_) || fresh;
+        hold(body, falling, changed, thisStep, needs);
+        if (falling && falling->gravityScale() != 0.0f) impl.carrying.push_back(&body);
     }
     if (seen != bodies.size()) {
-        changed = true;
+        needs.change = true;
         for (auto it = bodies.begin(); it != bodies.end();) {
             if (it->second.seenInStep != thisStep) {
                 impl.world.DestroyBody(it->second.body);
@@ -316,13 +336,13 @@ void Physics2D::step(float dt) {
     // A world where nothing changed since the steps after the last change stays as it is. Where
     // nothing falls, a step of no time finds and tests the contacts without solving, and bodies
     // put by a hair off where the solver would leave them are then put there, as it would.
-    if (changed) impl.stepsOwed = kStepsAfterChange;
+    if (needs.change) impl.stepsOwed = kStepsAfterChange;
     if (impl.stepsOwed == 0) return;
     --impl.stepsOwed;
-    impl.world.Step(solve ? dt : 0.0f, 8, 3);
+    impl.world.Step(needs.solve ? dt : 0.0f, 8, 3);
     for (b2Body* b = impl.world.GetBodyList(); b; b = b->GetNext()) {
         Body& body = *reinterpret_cast<Body*>(b->GetUserData().pointer);
-        if (body.unsettled && !solve) b->SetTransform(solvedPosition(*b), 0.0f);
+        if (body.unsettled && !needs.solve) b->SetTransform(solvedPosition(*b), 0.0f);
         body.unsettled = false;
     }
 
