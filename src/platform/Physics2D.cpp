@@ -32,10 +32,11 @@ struct Body {
     std::vector<Shape> shapes;
     Vec3 scale{1, 1, 1};
     Vec3 placed{};  ///< where the body was last put or left; a different position means the game moved it
-    std::uint64_t seenInStep =
-        0;  ///< the last step that found its object live, active and with a shape or a fall
+    /// The last step that found its object live, active and with a shape or a fall.
+    std::uint64_t seenInStep = 0;
     std::uint64_t wokenInStep = 0;  ///< the last step in which it was made, moved or reshaped
-    bool unsettled = false;  ///< put where Box2D's solver would move it by a hair, which the step does for it
+    /// Put where Box2D's solver would move it by a hair; the step puts it there.
+    bool unsettled = false;
 };
 
 /// Two colliders that touch.

@@ -13,8 +13,8 @@
 // Physics costs what moves: a body the game left alone sleeps until it is moved, reshaped or
 // starts to fall, and the world is not stepped at all while nothing was made, moved, reshaped or
 // removed and nothing falls, once the steps that follow the last change have run. While nothing
-// falls, a step takes no time: Box2D finds and tests contacts without its solver. Only pairs
-// with a trigger get contacts. Bodies are made and destroyed in the order their objects were
+// falls, a step takes no time: Box2D finds and tests contacts without its solver, and a body the
+// solver would have moved by a rounding is put there. Only pairs with a trigger get contacts. Bodies are made and destroyed in the order their objects were
 // made, so the contacts come in the same order wherever the objects lie in memory.
 #pragma once
 
