@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "scenes/CounterSoundArt.h"
+#include "scenes/MiniGameArt.h"
 #include "scenes/SceneKit.h"
 
 namespace {
@@ -172,6 +173,9 @@ void buildTutorial(World& world) {
     grow.onEnd = [&next] { next.NextScene(); };
     closing.addState(std::move(grow));
     closing.setEnabled(false);
+
+    // A way out at hand over every panel, as the back key is.
+    kit::button(world, "HomeBtn", "MiniGameUI/Home", {8.0f, 3.9f, 0}, kHomeButton, &demo, [d = &demo] { d->HomeBtn(); });
 
     Object& handRoot = world.create("HandRoot");
     kit::sprite(world, "Hand", "Tutorial/Hand", {0, 0, 0}, engine::kOverlaySortingOrder, &handRoot);
