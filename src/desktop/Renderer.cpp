@@ -171,7 +171,11 @@ void Renderer::continueIntoMargins(const Frame& f, const std::string& path, SDL_
             SDL_RenderSetClipRect(renderer_, &clip);
             SDL_RenderCopyF(renderer_, texture, &src, &dst);
         }
-        SDL_RenderSetClipRect(renderer_, &side.margin);
+        // From the cut on, inside the view too, over the picture just drawn: its own soft rim
+        // there would show as a light line along the view's edge.
+        SDL_Rect reach;
+        SDL_UnionRect(&side.margin, &side.beyond, &reach);
+        SDL_RenderSetClipRect(renderer_, &reach);
         if (side.beyond.w > 0 && side.beyond.h > 0) SDL_RenderCopy(renderer_, texture, &side.edge, &side.beyond);
     }
     SDL_RenderSetClipRect(renderer_, &f.view);
@@ -222,8 +226,8 @@ void Renderer::drawSprite(const Frame& f, const engine::Object& o) {
     const auto* s = o.getComponent<engine::SpriteRenderer>();
     if (!s->enabled() || s->sprite().empty()) return;
     const SDL_FRect dst = f.rect(s->bounds());
-    continueIntoMargins(f, s->sprite(), dst, s->color());
     drawPicture(s->sprite(), dst, s->color(), 1.0f, 0);
+    continueIntoMargins(f, s->sprite(), dst, s->color());
 }
 
 void Renderer::drawImage(const Frame& f, const engine::Object& o) {
@@ -232,8 +236,8 @@ void Renderer::drawImage(const Frame& f, const engine::Object& o) {
     const float fill = i->fillMethod() == engine::Image::Fill::None ? 1.0f : i->fillAmount();
     const SDL_FRect dst = f.rect(i->bounds());
     const Color color = dimmedIfLocked(o, i->color());
-    if (fill >= 1.0f) continueIntoMargins(f, i->sprite(), dst, color);
     drawPicture(i->sprite(), dst, color, fill, static_cast<int>(i->fillMethod()));
+    if (fill >= 1.0f) continueIntoMargins(f, i->sprite(), dst, color);
 }
 
 SDL_Texture* Renderer::textTexture(const std::string& text, int pointSize, bool bold, int& w, int& h) {
