@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "app/Script.h"
-#include "app/ScriptRunner.h"
 #include "app/Session.h"
+#include "driver/Script.h"
+#include "driver/ScriptRunner.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ TEST_P(BackKey, DoesWhatTheButtonAtHandDoes) {
     std::ostringstream out, err;
     auto parsed = app::parseOptions(4, argv, out, err);
     ASSERT_TRUE(std::holds_alternative<app::Options>(parsed)) << err.str();
-    auto script = app::Script::parse(c.script);
-    ASSERT_TRUE(std::holds_alternative<app::Script>(script));
-    app::Session session(std::get<app::Options>(parsed), std::get<app::Script>(std::move(script)), out);
+    auto script = driver::Script::parse(c.script);
+    ASSERT_TRUE(std::holds_alternative<driver::Script>(script));
+    app::Session session(std::get<app::Options>(parsed), std::get<driver::Script>(std::move(script)), out);
     session.script().run();
     EXPECT_NE(session.script().summary().find(" 0 failed"), std::string::npos)
         << session.script().summary() << "\n" << out.str();

@@ -421,10 +421,10 @@ TEST(DriverOptionsTest, AWindowOrPageShowsNoAdvertUnlessAskedFor) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto parsed = parse(args);
         ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
-        auto script = app::Script::parse("wait 2\ntap Level1\nwait 8\n");
-        ASSERT_TRUE(std::holds_alternative<app::Script>(script));
+        auto script = driver::Script::parse("wait 2\ntap Level1\nwait 8\n");
+        ASSERT_TRUE(std::holds_alternative<driver::Script>(script));
         std::ostringstream out;
-        app::Session session(std::get<app::Options>(parsed), std::get<app::Script>(std::move(script)), out);
+        app::Session session(std::get<app::Options>(parsed), std::get<driver::Script>(std::move(script)), out);
         session.script().run();
         World& world = session.world();
         const std::string with = c.args.empty() ? "the default" : c.args[1];

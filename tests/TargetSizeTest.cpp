@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "app/Script.h"
-#include "app/ScriptRunner.h"
 #include "app/Session.h"
+#include "driver/Script.h"
+#include "driver/ScriptRunner.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
@@ -121,9 +121,9 @@ TEST_P(TargetSizes, EveryTargetIsAFingersSizeWithRoomBetween) {
     std::ostringstream out, err;
     auto parsed = app::parseOptions(static_cast<int>(argv.size()), argv.data(), out, err);
     ASSERT_TRUE(std::holds_alternative<app::Options>(parsed)) << err.str();
-    auto script = app::Script::parse(screen.script);
-    ASSERT_TRUE(std::holds_alternative<app::Script>(script));
-    app::Session session(std::get<app::Options>(parsed), std::get<app::Script>(std::move(script)), out);
+    auto script = driver::Script::parse(screen.script);
+    ASSERT_TRUE(std::holds_alternative<driver::Script>(script));
+    app::Session session(std::get<app::Options>(parsed), std::get<driver::Script>(std::move(script)), out);
     session.script().run();
 
     const std::vector<Target> found = targets(session.world());
