@@ -82,7 +82,7 @@ TEST(PatienceGauge, TheFaceFollowsTheGaugeUntilTheRulesShowTheirCrossFace) {
         float width;
         const char* mood;  // the picture over the face, after the customer's own art; "" for none
     } rows[] = {
-        {1.0f, ""}, {0.7f, ""}, {0.55f, " Uneasy"}, {0.3f, " Uneasy"}, {0.2f, " Worried"}, {0.01f, " Worried"},
+        {1.0f, ""}, {0.55f, ""}, {0.45f, " Uneasy"}, {0.3f, " Uneasy"}, {0.2f, " Worried"}, {0.01f, " Worried"},
         {1.035f, ""},  // a candy's overfill: content again
     };
     Counter c;

@@ -15,7 +15,7 @@
 class PatienceGauge : public engine::Behaviour<PatienceGauge> {
 public:
     static constexpr float kWorried = 0.25f;  ///< the bar's width where the fill is red
-    static constexpr float kUneasy = 0.6f;    ///< the bar's width where the fill is mostly yellow
+    static constexpr float kUneasy = 0.5f;    ///< the bar's width where the fill is yellow
 
     enum class Mood { Content, Uneasy, Worried };
     /// How a customer whose bar is `width` wide feels.
