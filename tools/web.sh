@@ -3,7 +3,8 @@
 # emscripten, node, and the browsers its tests play it in: chromium, firefox-esr, WebKitGTK's
 # driver and the X server they draw on without a display), builds the C libraries from Debian's
 # sources (tools/web-deps.sh, cached in build/web-deps/), bakes the assets with the native bake,
-# compiles the game for WebAssembly and lays out the page with its service worker. Run from anywhere, no arguments.
+# compiles the game for WebAssembly and lays out the page with its service worker. Run from
+# anywhere, no arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
