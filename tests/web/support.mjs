@@ -115,7 +115,9 @@ export async function startDisplay() {
     child.once('error', reject);
     child.once('exit', () => reject(new Error('Xvfb did not start')));
   });
-  return { display, pid: child.pid, close: () => { child.kill(); } };
+  const end = () => child.kill();
+  process.once('exit', end);  // also when a test run fails on its way out
+  return { display, pid: child.pid, close: () => { process.off('exit', end); end(); } };
 }
 
 // Touch events as on Android (firefox's desktop build has them off without a touch screen). Full
@@ -176,8 +178,9 @@ class PuppeteerTab {
 class WebKitTab {
   static async open(driver, viewport) {
     const session = await WebDriverSession.start(driver.url, {
+      // The driver's own MiniBrowser unless WEBKIT_BROWSER names another WebKitGTK browser.
       'webkitgtk:browserOptions': {
-        binary: process.env.WEBKIT_BROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+        ...(process.env.WEBKIT_BROWSER ? { binary: process.env.WEBKIT_BROWSER } : {}),
         args: ['--automation', '--enable-fullscreen=false'],
       },
       timeouts: { pageLoad: 30000, script: 30000 },

@@ -79,5 +79,7 @@ export async function startWebKitDriver(display, executable = process.env.WEBKIT
     if (tries > 100 || child.exitCode !== null) { child.kill(); throw new Error(`${executable} did not start`); }
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  return { url, pid: child.pid, close: () => { child.kill(); } };
+  const end = () => child.kill();
+  process.once('exit', end);  // also when a test run fails on its way out
+  return { url, pid: child.pid, close: () => { process.off('exit', end); end(); } };
 }
