@@ -21,7 +21,9 @@
 // SALADBAR_ENGINES=firefox,webkit picks engines. Needs build/web from tools/web.sh.
 import { describe, test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { servePage, startDisplay, openEngine, engineNames, phone, desktop } from './support.mjs';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { servePage, startDisplay, openEngine, engineNames, phone, desktop, pageDir } from './support.mjs';
 
 const engines = (process.env.SALADBAR_ENGINES || engineNames.join(',')).split(',');
 const cases = { timeout: 120000 };
@@ -83,6 +85,14 @@ async function confirmPrivacy(tab) {
   await tapObject(tab, 'PrivacyOkay');
   await until(tab, 'pref Privacy', '1');
   await waitFor(tab, holds, ['/store/prefs.txt', 'Privacy 1'], 10000, 'the choice in IndexedDB');
+}
+
+/// What a browser asks for on its own, network or not: the site's icon, and the worker's script
+/// and the scripts it imports, to look for an update.
+function browsersOwn() {
+  const worker = readFileSync(join(pageDir, 'sw.js'), 'utf8');
+  const imported = [...worker.matchAll(/importScripts\(([^)]*)\)/g)].flatMap((m) => [...m[1].matchAll(/['"]([^'"]+)['"]/g)]);
+  return new Set(['/favicon.ico', '/sw.js', ...imported.map((m) => '/' + m[1])]);
 }
 
 // The first customer's salad, by the ingredients its recipe takes.
@@ -161,9 +171,7 @@ for (const name of engines) {
         await running(tab);
         await frames(tab, 30);
         await confirmPrivacy(tab);
-        // (Browsers ask on their own for the site's icon, and for the worker's script to look for
-        // an update.)
-        const own = new Set(['/favicon.ico', '/sw.js']);
+        const own = browsersOwn();
         assert.deepEqual(server.requests.slice(asked).filter((path) => !own.has(path)), [],
           'nothing the page needs went to the network');
       } finally {
