@@ -31,7 +31,7 @@ void PatienceGauge::attach(engine::Object& bubble) {
     engine::World& world = bubble.world();
     engine::Object& gauge = world.create("PatienceGauge");
     gauge.addComponent<engine::SpriteRenderer>(kFrame, kOrder);
-    engine::Object& fill = world.create("PatienceFill", &gauge);
+    engine::Object& fill = *world.create("PatienceFill", &gauge);
     fill.addComponent<engine::SpriteRenderer>(kFill, kOrder);
     auto& self = gauge.addComponent<PatienceGauge>();
     self.bar_ = *bar;

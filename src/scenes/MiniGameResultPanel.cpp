@@ -15,7 +15,7 @@ namespace {
 void addResultDress(engine::World& world, engine::Object& panel) {
     engine::Object& dress = world.create("FinalDress");
     for (const char* result : {"Won", "Failed"}) {
-        engine::Object& look = world.create(std::string(result) + "Look", &dress);
+        engine::Object& look = *world.create(std::string(result) + "Look", &dress);
         kit::decor(world, std::string(result) + "Pocket", "MiniGameUI/Board Pocket", {0, -2.8f, 0},
                    {4.0f, 2.8f}, &look);
         kit::decor(world, std::string(result) + "Badge", std::string("FinalUI/") + result + " Badge",
