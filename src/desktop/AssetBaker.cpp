@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 
+#include "desktop/AssetPack.h"
 #include "desktop/Atlas.h"
 #include "desktop/FontSet.h"
 #include "desktop/PngFile.h"
@@ -135,6 +136,7 @@ bool bakeAssets(const engine::Resources& resources, FontSet& fonts, const fs::pa
     if (!bakePages(resources, fonts, folder, manifest, error) ||
         !bakeSounds(resources, folder, manifest, error) || !copyFonts(fonts, folder, manifest, error))
         return false;
+    manifest["crc32"] = AssetPack::manifestChecksum(manifest);
     std::ofstream out(folder / "manifest.json");
     out << manifest.dump(1) << '\n';
     if (out.flush()) return true;

@@ -115,14 +115,26 @@ private:
     AssetPack& assets_;
 };
 
-/// The frame loop until the window closes or the game quits. Everything that holds textures or
-/// the audio device lives here, so it is released before the renderer that owns the textures.
-void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
-                  SDL_Renderer* sdlRenderer, AssetPack& assets) {
+/// Keeps the first page that did not load: the asset folder is damaged, and the host stops on it.
+struct PageFault {
+    std::string line;
+    Renderer::LogFn sink() {
+        return [this](const std::string& fault) {
+            if (line.empty()) line = fault;
+        };
+    }
+};
+
+/// The frame loop until the window closes, the game quits or a page does not load. Everything that
+/// holds textures or the audio device lives here, so it is released before the renderer that owns
+/// the textures. Returns the process exit code.
+int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
+                 SDL_Renderer* sdlRenderer, AssetPack& assets) {
     const auto log = [&world](const std::string& line) { world.log().warn(line); };
     const PagesOfRenderer pages(assets);
     const auto fonts = FontSet::fromFiles(assets.fonts(), log);
-    Renderer renderer(sdlRenderer, assets, *fonts, log);
+    PageFault pageFault;
+    Renderer renderer(sdlRenderer, assets, *fonts, pageFault.sink());
     SdlAudio audio(assets, log);
     world.audio().setBackend(&audio);
     world.system().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
@@ -191,6 +203,7 @@ void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window
         }
         SDL_ShowCursor(world.input().cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
         renderer.draw(world, screen);
+        if (!pageFault.line.empty()) break;
         SDL_RenderPresent(sdlRenderer);
         if (!vsync) {
             // Without vertical sync nothing paces the loop: wait out the rest of a step.
@@ -201,6 +214,9 @@ void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window
     }
     recorder.finish();
     world.audio().setBackend(nullptr);
+    if (pageFault.line.empty()) return 0;
+    std::fprintf(stderr, "saladbar: %s\n", pageFault.line.c_str());
+    return 1;
 }
 
 }  // namespace
@@ -232,10 +248,10 @@ int runWindow(engine::World& world, const WindowOptions& options, AssetPack& ass
         SDL_DestroyWindow(window);
         return fail();
     }
-    playInWindow(world, options, window, sdlRenderer, assets);
+    const int status = playInWindow(world, options, window, sdlRenderer, assets);
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);
-    return 0;
+    return status;
 }
 
 bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, AssetPack& assets,
@@ -259,17 +275,19 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
         // Released before the renderer that owns their textures.
         const PagesOfRenderer pages(assets);
         const auto fonts = FontSet::fromFiles(assets.fonts(), log);
-        Renderer renderer(sdlRenderer, assets, *fonts, log);
+        PageFault pageFault;
+        Renderer renderer(sdlRenderer, assets, *fonts, pageFault.sink());
         const engine::Vec2 before = world.system().screenSize();
         world.system().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
         renderer.draw(world, {static_cast<float>(w), static_cast<float>(h)});
         SDL_RenderPresent(sdlRenderer);
         world.system().setScreenSize(before);
+        if (!pageFault.line.empty()) error = pageFault.line;
         // Blending leaves the alpha a hair under full: what a player sees is opaque, and so is the file.
         auto* pixels = static_cast<unsigned char*>(surface->pixels);
         for (int y = 0; y < surface->h; ++y)
             for (int x = 0; x < surface->w; ++x) pixels[y * surface->pitch + x * 4 + 3] = 255;  // RGBA32: alpha last
-        ok = writePng(*surface, file, error);
+        ok = pageFault.line.empty() && writePng(*surface, file, error);
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_FreeSurface(surface);

@@ -30,11 +30,12 @@ struct WindowOptions {
 bool displayAvailable();
 
 /// Runs the game, drawn and heard through `assets`, until the window closes or the game quits.
-/// Returns the process exit code.
+/// Returns the process exit code: 1, with one line on stderr, when a page of `assets` does not load.
 int runWindow(engine::World& world, const WindowOptions& options, AssetPack& assets);
 
 /// Plays nothing: draws the world as it stands into a PNG of `size` pixels, off screen.
-/// Returns false (with a one-line message in `error`) when the file cannot be written.
+/// Returns false (with a one-line message in `error`) when a page it draws from does not load or
+/// the file cannot be written.
 bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, AssetPack& assets,
                     std::string& error);
 
