@@ -40,7 +40,8 @@ public:
     using Clock = std::function<double()>;
 
     /// `world`, `assets` and `renderer` must outlive the host; `log` hears of fonts and sounds that
-    /// do not load (a page that does not load is a fault of the folder: see takePageFault()). The clock is SDL's performance counter unless one is given.
+    /// do not load (a page that does not load is the folder's fault: see takePageFault()). The clock
+    /// is SDL's performance counter unless one is given.
     Host(engine::World& world, SDL_Renderer* renderer, AssetPack& assets, Sound sound, LogFn log,
          Clock clock = {});
     /// Lets the world's sound go and unloads the pages before the renderer that holds them goes.
