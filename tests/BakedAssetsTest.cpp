@@ -430,6 +430,30 @@ TEST_F(BakedAssets, ASoundTheFolderLacksIsToldOfOnceAClip) {
                                                "sound: the asset folder has no \"Whistle\""}));
 }
 
+// The pages load when first drawn, the sounds and fonts when a host starts: a file swapped for a
+// FIFO after the folder was checked is told of then, and never waited on.
+TEST_F(BakedAssets, AFileSwappedForAFifoAfterTheCheckIsToldOfNotWaitedOn) {
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    const json m = manifest();
+    const fs::path page = firstFile(m, "pages"), sound = firstFile(m, "sounds");
+    const fs::path font = folder() / m.at("fonts").at("bold").at("file").get<std::string>();
+    for (const fs::path& file : {page, sound, font}) plantFifo(file);
+
+    const Canvas canvas;
+    EXPECT_FALSE(pack->loadPages(canvas.renderer, {0}, error));
+    EXPECT_EQ(error, page.string() + ": cannot be read (a FIFO, not a file)");
+    const DummyMixer mixer;
+    ASSERT_TRUE(mixer.ok) << Mix_GetError();
+    EXPECT_FALSE(pack->loadSounds(error));
+    EXPECT_EQ(error, sound.string() + ": does not load: a FIFO, not a file");
+    pack->unloadSounds();
+    std::vector<std::string> lines;
+    sdl::FontSet::fromFiles(pack->fonts(), [&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(lines, std::vector<std::string>{"fonts: cannot open " + font.string() + " (a FIFO, not a file)"});
+}
+
 TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
     struct Case {
         const char* what;

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/FileKind.h"
+#include "platform/PlainFile.h"
 
 namespace engine {
 

@@ -1,6 +1,5 @@
 #include "sdl/AssetPack.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -12,7 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "platform/FileKind.h"
+#include "platform/PlainFile.h"
+#include "sdl/PlainFileRw.h"
 #include "sdl/PngFile.h"
 
 namespace sdl {
@@ -26,23 +26,13 @@ namespace {
 /// replaced by something else is caught without decoding it.
 enum class Kind { Page, Sound, Font };
 
-/// A file of the folder, open for reading. Opened as the store opens its files: a FIFO, a device or
-/// a folder where a file is listed is refused, and opening it never waits on a writer.
+/// A file of the folder, open for reading (see engine::openPlainFile: a FIFO, a device or a folder
+/// where a file is listed is refused, never waited on).
 class FolderFile {
 public:
-    explicit FolderFile(const fs::path& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
+    explicit FolderFile(const fs::path& path) : fd_(engine::openPlainFile(path, problem_)) {
         struct stat st {};
-        if (fd_ < 0)
-            problem_ = errno == ENOENT || errno == ENOTDIR
-                           ? "missing"
-                           : "cannot open it: " + std::error_code(errno, std::generic_category()).message();
-        else if (::fstat(fd_, &st) != 0)
-            problem_ = "unreadable";
-        else if (!S_ISREG(st.st_mode))
-            problem_ = engine::fileKindOf(st.st_mode) + ", not a file";
-        else
-            size_ = static_cast<uintmax_t>(st.st_size);
+        if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = static_cast<uintmax_t>(st.st_size);
     }
     ~FolderFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -80,8 +70,8 @@ public:
     }
 
 private:
+    std::string problem_;  ///< before fd_, which is opened into it
     int fd_;
-    std::string problem_;
     uintmax_t size_ = 0;
 };
 
@@ -364,9 +354,11 @@ bool AssetPack::loadSounds(std::string& error) {
     unloadSounds();
     bool all = true;
     for (const auto& [name, file] : soundFiles_) {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        std::string problem;
+        SDL_RWops* in = openPlainFileRw(file, problem);
+        Mix_Chunk* chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
         if (!chunk) {
-            error = file + ": does not load: " + Mix_GetError();
+            error = file + ": does not load: " + (in ? Mix_GetError() : problem);
             all = false;
             continue;
         }
