@@ -451,7 +451,8 @@ TEST_F(BakedAssets, AFileSwappedForAFifoAfterTheCheckIsToldOfNotWaitedOn) {
     pack->unloadSounds();
     std::vector<std::string> lines;
     sdl::FontSet::fromFiles(pack->fonts(), [&](const std::string& line) { lines.push_back(line); });
-    EXPECT_EQ(lines, std::vector<std::string>{"fonts: cannot open " + font.string() + " (a FIFO, not a file)"});
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"fonts: cannot open " + font.string() + " (a FIFO, not a file)"});
 }
 
 TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
