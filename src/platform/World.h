@@ -75,8 +75,8 @@ public:
     /// loads nothing.
     void loadScene(int index);
     /// Loads at once (start-up and tests): unloads the current scene, builds the new one, awakes it.
-    /// Asked for while a frame stage or another load runs, it is logged and waits for the frame's end,
-    /// as loadScene() does: unloading then would free what is being iterated over.
+    /// Asked for from a callback (of a frame, a load or a destroyImmediate), it is logged and waits for
+    /// the frame's end, as loadScene() does: unloading then would free what is being iterated over.
     void loadSceneNow(int index);
     /// Forgets a load requested with loadScene() that has not happened yet.
     void cancelSceneLoad() { pendingScene_.reset(); }
@@ -219,7 +219,7 @@ private:
     std::map<int, SceneBuilder> scenes_;
     int scene_ = -1;
     std::optional<int> pendingScene_;
-    bool busy_ = false;  ///< a frame or a scene load is running: a load asked for at once waits
+    bool busy_ = false;  ///< a frame, a load or a destroy runs callbacks: a load asked for at once waits
 
     std::vector<std::unique_ptr<Object>> objects_;  ///< every object, templates included
     std::vector<Object*> roots_;                    ///< top-level scene and persistent objects
