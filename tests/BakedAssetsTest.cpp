@@ -60,9 +60,9 @@ void write(const fs::path& file, const std::string& bytes) {
 /// Rewrites the manifest at `file` through `change`, with the checksum it carries made to fit again.
 void editManifest(const fs::path& file, const std::function<void(json&)>& change) {
     json m = json::parse(read(file));
+    m.erase("crc32");
     change(m);
-    m["crc32"] = AssetPack::manifestChecksum(m);
-    write(file, m.dump());
+    write(file, AssetPack::sealManifest(m.dump()));
 }
 
 /// Garbles the middle of every page while keeping its size, its ends and the manifest's sizes and
@@ -520,7 +520,7 @@ TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
         {"the manifest was changed after the bake", nullptr,
          editUnsealed([](json& m) { m["pictures"]["Test/Picture 3"]["x"] = 1; }), "checksum"},
         {"the manifest carries no checksum", nullptr, editUnsealed([](json& m) { m.erase("crc32"); }),
-         "crc32"},
+         "no checksum"},
         {"the manifest is a FIFO", nullptr, plantFifo, "a FIFO"},
         {"a page is a FIFO", "pages", plantFifo, "a FIFO"},
         {"a sound is a folder", "sounds", folderInstead, "a folder"},

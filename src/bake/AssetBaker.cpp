@@ -136,9 +136,8 @@ bool bakeAssets(const engine::Resources& resources, sdl::FontSet& fonts, const f
     if (!bakePages(resources, fonts, folder, manifest, error) ||
         !bakeSounds(resources, folder, manifest, error) || !copyFonts(fonts, folder, manifest, error))
         return false;
-    manifest["crc32"] = sdl::AssetPack::manifestChecksum(manifest);
     std::ofstream out(folder / "manifest.json");
-    out << manifest.dump(1) << '\n';
+    out << sdl::AssetPack::sealManifest(manifest.dump(1) + '\n');
     if (out.flush()) return true;
     error = "cannot write " + (folder / "manifest.json").string();
     return false;

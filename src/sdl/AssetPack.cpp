@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -167,12 +169,37 @@ std::unique_ptr<AssetPack> AssetPack::open(const fs::path& folder, std::string& 
     return pack;
 }
 
-uint32_t AssetPack::manifestChecksum(const json& manifest) {
-    json sealed = manifest;
-    sealed.erase("crc32");
-    const std::string text = sealed.dump();
+namespace {
+
+/// A sealed manifest starts with its checksum: this, 8 hex digits, then `",` and the other members.
+constexpr std::string_view kSealStart = "{\"crc32\":\"";
+constexpr size_t kSealLength = kSealStart.size() + 8 + 2;
+
+uint32_t checksumOf(std::string_view text) {
     const auto* bytes = reinterpret_cast<const Bytef*>(text.data());
     return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), bytes, static_cast<uInt>(text.size())));
+}
+
+/// Why the manifest's text does not match the checksum it starts with, or "" when it does.
+std::string sealFault(const std::string& text) {
+    constexpr const char* kNone = "damaged (it carries no checksum)";
+    if (text.size() < kSealLength || text.compare(0, kSealStart.size(), kSealStart) != 0 ||
+        text.compare(kSealLength - 2, 2, "\",") != 0)
+        return kNone;
+    const char* digits = text.data() + kSealStart.size();
+    uint32_t carried = 0;
+    if (std::from_chars(digits, digits + 8, carried, 16).ptr != digits + 8) return kNone;
+    if (checksumOf("{" + text.substr(kSealLength)) != carried)
+        return "damaged (its checksum differs from the one it carries)";
+    return {};
+}
+
+}  // namespace
+
+std::string AssetPack::sealManifest(const std::string& text) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(checksumOf(text)));
+    return std::string(kSealStart) + digits + "\"," + text.substr(1);
 }
 
 bool AssetPack::read(const fs::path& folder, std::string& error) {
@@ -185,9 +212,9 @@ bool AssetPack::read(const fs::path& folder, std::string& error) {
     const FolderFile in(manifestFile);
     if (!in.problem().empty()) return bad(manifestFile, in.problem());
     try {
-        const json manifest = json::parse(in.read(0, static_cast<size_t>(in.size())));
-        if (manifest.at("crc32").get<uint32_t>() != manifestChecksum(manifest))
-            return bad(manifestFile, "damaged (its checksum differs from the one it carries)");
+        const std::string text = in.read(0, static_cast<size_t>(in.size()));
+        if (const auto why = sealFault(text); !why.empty()) return bad(manifestFile, why);
+        const json manifest = json::parse(text);
         for (const json& entry : manifest.at("pages")) {
             Page page{fileOf(folder, entry).string(), entry.at("width").get<int>(),
                       entry.at("height").get<int>()};

@@ -7,11 +7,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -28,15 +26,15 @@ public:
     /// Opens the folder beside the running program: `assets/` next to it in a build tree,
     /// `../share/saladbar/` from an install prefix, whatever the working directory.
     static std::unique_ptr<AssetPack> openBesideProgram(std::string& error);
-    /// Reads `folder`/manifest.json, checks it against the checksum it carries, and checks every file
+    /// Reads `folder`/manifest.json, checks it against the checksum it starts with, and checks every file
     /// it lists (a plain file, of the size the manifest gives, with the header of its kind and, but
     /// for fonts, its checksum) before anything is loaded. nullptr, with one line naming the file
     /// and what is wrong with it in `error`, when any is missing, damaged or not a file (a FIFO or a
     /// device there is never waited on).
     static std::unique_ptr<AssetPack> open(const std::filesystem::path& folder, std::string& error);
-    /// The checksum a manifest carries as its "crc32": the CRC-32 of its compact JSON text without
-    /// that entry. The bake writes it; open() checks it.
-    static std::uint32_t manifestChecksum(const nlohmann::json& manifest);
+    /// The manifest as the bake writes it: `text` (a JSON object with members) with a first member
+    /// "crc32" put in, the CRC-32 of `text` in 8 hex digits, which open() checks.
+    static std::string sealManifest(const std::string& text);
     ~AssetPack();
     AssetPack(const AssetPack&) = delete;
     AssetPack& operator=(const AssetPack&) = delete;
