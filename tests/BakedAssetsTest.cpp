@@ -345,10 +345,10 @@ TEST_F(BakedAssets, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
     {
         sdl::SdlAudio audio(*pack, [&](const std::string& line) { lines.push_back(line); });
         const int music = 0, voice = 0;
-        audio.play("Theme/Loop", 1.0f, true, &music);
+        audio.play("Theme/Loop", 1.0f, true, &music, engine::Bus::Music);
         Mix_HaltChannel(-1);  // the music's sound has ended; its channel is free again
         for (const void* next : {static_cast<const void*>(nullptr), static_cast<const void*>(&voice)}) {
-            audio.play("Coin", 1.0f, false, next);  // a one-shot, then a source, on the freed channel
+            audio.play("Coin", 1.0f, false, next, engine::Bus::Cue);  // a one-shot, then a source, on the freed channel
             ASSERT_EQ(Mix_Playing(-1), 1);
             audio.stop(&music);
             EXPECT_EQ(Mix_Playing(-1), 1) << "the sound on the music's old channel plays on";

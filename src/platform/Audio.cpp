@@ -1,12 +1,41 @@
 #include "platform/Audio.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace engine {
+
+namespace {
+
+// The music goes down quickly as a voice begins and comes back gently after it.
+constexpr float kDownDbPerSecond = 250.0f;
+constexpr float kUpDbPerSecond = 40.0f;
+
+/// espeak at the bake's rate says about 2.6 words a second, with a short pause at each stop.
+float spokenSeconds(const std::string& text) {
+    int words = 0, stops = 0;
+    bool inWord = false;
+    for (char c : text) {
+        const bool letter = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '\'';
+        if (letter && !inWord) ++words;
+        inWord = letter;
+        if (c == '.' || c == '!' || c == '?' || c == ':' || c == ',') ++stops;
+    }
+    return 0.25f + 0.38f * static_cast<float>(words) + 0.2f * static_cast<float>(stops);
+}
+
+float gainOf(float db) { return std::pow(10.0f, db / 20.0f); }
+
+}  // namespace
 
 void Audio::setBackend(AudioBackend* backend) {
     backend_ = backend;
     sendVolume();
+    if (backend_) backend_->setMusicGain(gainOf(musicDb_));
 }
 
 void Audio::setMasterVolume(float volume) {
@@ -23,13 +52,89 @@ void Audio::sendVolume() {
     if (backend_) backend_->setMasterVolume(muted_ ? 0.0f : master_);
 }
 
+Bus Audio::busOf(const std::string& clip) const {
+    if (!catalog_.hasSound(clip)) return Bus::Cue;
+    switch (catalog_.sound(clip).kind) {
+        case SoundDef::Kind::Speech:
+            return Bus::Voice;
+        case SoundDef::Kind::Music:
+            return Bus::Music;
+        case SoundDef::Kind::Motif:
+        case SoundDef::Kind::Fanfare:
+            return Bus::Jingle;
+        default:
+            return Bus::Cue;
+    }
+}
+
+float Audio::length(const std::string& clip) const {
+    if (backend_) {
+        if (const float known = backend_->length(clip); known >= 0.0f) return known;
+    }
+    if (!catalog_.hasSound(clip)) return 0.0f;
+    const SoundDef& def = catalog_.sound(clip);
+    return def.kind == SoundDef::Kind::Speech ? spokenSeconds(def.text) : def.duration;
+}
+
 void Audio::play(const std::string& who, const std::string& clip, float volume, bool loop, const void* voice) {
     log_.write("sound: " + who + " (" + clip + ")");
-    if (backend_) backend_->play(clip, volume, loop, voice);
+    Sound sound{who, clip, volume, voice, busOf(clip)};
+    if (sound.bus == Bus::Voice) {
+        // A source says one thing at a time: what it said before is cut, heard or waiting.
+        if (voice) stop(voice);
+        waiting_.push_back(std::move(sound));
+        return;
+    }
+    start(std::move(sound), loop);
+}
+
+void Audio::start(Sound sound, bool loop) {
+    if (backend_) backend_->play(sound.clip, sound.volume, loop, sound.voice, sound.bus);
+    if (!loop && (sound.bus == Bus::Voice || sound.bus == Bus::Jingle)) {
+        sound.end = now_ + length(sound.clip);
+        heard_.push_back(std::move(sound));
+    }
 }
 
 void Audio::stop(const void* voice) {
+    if (!voice) return;
+    std::erase_if(waiting_, [voice](const Sound& s) { return s.voice == voice; });
+    std::erase_if(heard_, [voice](const Sound& s) { return s.voice == voice; });
     if (backend_) backend_->stop(voice);
+}
+
+const Audio::Sound* Audio::jinglePlaying() const {
+    auto it = std::find_if(heard_.begin(), heard_.end(), [](const Sound& s) { return s.bus == Bus::Jingle; });
+    return it == heard_.end() ? nullptr : &*it;
+}
+
+bool Audio::voiceHeard() const {
+    return !waiting_.empty() ||
+           std::any_of(heard_.begin(), heard_.end(), [](const Sound& s) { return s.bus == Bus::Voice; });
+}
+
+void Audio::endFrame() {
+    std::erase_if(heard_, [this](const Sound& s) { return s.end <= now_; });
+    if (const Sound* jingle = jinglePlaying()) {
+        for (Sound& s : waiting_) {
+            if (!s.held) log_.write("audio: " + s.who + " waits for " + jingle->who);
+            s.held = true;
+        }
+    } else {
+        std::vector<Sound> due = std::move(waiting_);
+        waiting_.clear();
+        for (Sound& s : due) start(std::move(s), false);
+    }
+    const float seconds = static_cast<float>(std::max(0.0, now_ - lastFrame_));
+    lastFrame_ = now_;
+    const bool speaking =
+        std::any_of(heard_.begin(), heard_.end(), [](const Sound& s) { return s.bus == Bus::Voice; });
+    const float was = musicDb_;
+    musicDb_ = speaking ? std::max(kDuckDb, musicDb_ - kDownDbPerSecond * seconds)
+                        : std::min(0.0f, musicDb_ + kUpDbPerSecond * seconds);
+    if (speaking && was == 0.0f) log_.write("audio: music lowered under a voice");
+    if (!speaking && was < 0.0f && musicDb_ == 0.0f) log_.write("audio: music back");
+    if (musicDb_ != was && backend_) backend_->setMusicGain(gainOf(musicDb_));
 }
 
 }  // namespace engine

@@ -424,6 +424,7 @@ void World::step(float dt) {
     time_.deltaTime = dt * scale;
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
+    audio_.beginFrame(time_.unscaledTime);
 
     // Tweens made during this frame wait for the next one: this frame's time passed before they existed.
     const std::size_t tweensBefore = tweens_.size();
@@ -435,6 +436,7 @@ void World::step(float dt) {
     runSequences();
     runTweens(tweensBefore);
     endFrame();
+    audio_.endFrame();
 }
 
 void World::runFixedSteps() {

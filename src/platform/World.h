@@ -239,9 +239,9 @@ private:
     Input input_;
     Random random_;
     Prefs prefs_;
-    Audio audio_{log_};
-    System system_{log_};
     Resources resources_;
+    Audio audio_{log_, resources_};
+    System system_{log_};
     AdsSdk ads_{log_};
     std::unique_ptr<Physics2D> physics_;
 
