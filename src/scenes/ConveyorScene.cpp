@@ -16,6 +16,7 @@
 #include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
+#include "scenes/MiniGameArt.h"
 #include "scenes/MiniGameResultPanel.h"
 #include "scenes/SceneKit.h"
 
@@ -96,7 +97,7 @@ void buildConveyorScene(engine::World& world) {
     kit::sprite(world, "Star", "MiniGameUI/Star", {-4.9f, 3.4f, 0}, 3);
 
     kit::sound(world, "JumpSound", "Hop");
-    kit::sound(world, "Vibr", "SoftBuzz");
+    kit::sound(world, "Vibr", "SoftBuzz", nullptr, miniGameArt::buzzVolume);
 
     auto& game = world.create("MiniGame3").addComponent<MiniGame3>();
 

@@ -7,6 +7,7 @@
 #include "platform/BoxCollider2D.h"
 #include "platform/Image.h"
 #include "platform/World.h"
+#include "scenes/MiniGameArt.h"
 #include "scenes/MiniGameResultPanel.h"
 #include "scenes/SceneKit.h"
 
@@ -62,7 +63,7 @@ void buildMemoryCardsScene(engine::World& world) {
 
     kit::sound(world, "item1C", "CardTurn");
     kit::sound(world, "SameMatchSound", "PairChime");
-    kit::sound(world, "Vibr", "SoftBuzz");
+    kit::sound(world, "Vibr", "SoftBuzz", nullptr, miniGameArt::buzzVolume);
 
     auto& game = world.create("MiniGame1").addComponent<MiniGame1>();
 

@@ -6,5 +6,10 @@ namespace engine {
 class World;
 }
 
+namespace miniGameArt {
+/// The soft buzz of a miss is a full, reedy sound: played lower, it stays under the voices.
+inline constexpr float buzzVolume = 0.45f;
+}  // namespace miniGameArt
+
 /// Adds every mini-game picture and sound to the world's resource catalog.
 void addMiniGameArt(engine::World& world);

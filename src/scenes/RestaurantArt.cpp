@@ -268,7 +268,7 @@ void addCommonSounds(engine::World& world) {
 void addFanfare(engine::World& world, engine::Vec3 rainbowAt, int rainbowParticles, engine::Object& card) {
     engine::Object& sounds = world.create("Fanfare");
     for (int n = 1; n <= restaurantArt::fanfareCount; ++n)
-        kit::sound(world, "Task" + std::to_string(n), "Task" + std::to_string(n), &sounds);
+        kit::sound(world, "Task" + std::to_string(n), "Task" + std::to_string(n), &sounds, restaurantArt::fanfareVolume);
     for (int n = 1; n <= restaurantArt::cheerCount; ++n)
         kit::sound(world, "Front" + std::to_string(n), "Front" + std::to_string(n), &sounds);
     engine::Object& rainbow = world.create("Rainbow");
