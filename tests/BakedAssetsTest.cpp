@@ -359,6 +359,34 @@ TEST_F(BakedAssets, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+TEST_F(BakedAssets, TheMixerLowersTheMusicAsToldAndKnowsHowLongAClipLasts) {
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        sdl::SdlAudio audio(*pack, {});
+        const int music = 0, effect = 0;
+        audio.play("Theme/Loop", 0.5f, true, &music, engine::Bus::Music);
+        audio.play("Coin", 1.0f, true, &effect, engine::Bus::Cue);
+        ASSERT_EQ(Mix_Playing(-1), 2);
+        const auto volumeOf = [](engine::Bus bus) { return Mix_Volume(bus == engine::Bus::Music ? 0 : 1, -1); };
+        EXPECT_EQ(volumeOf(engine::Bus::Music), MIX_MAX_VOLUME / 2);
+        audio.setMusicGain(0.2f);
+        EXPECT_EQ(volumeOf(engine::Bus::Music), 13) << "a tenth of full, down 14 dB from where it was";
+        EXPECT_EQ(volumeOf(engine::Bus::Cue), MIX_MAX_VOLUME) << "only the music goes down";
+        audio.play("Theme/Loop", 0.5f, true, &music, engine::Bus::Music);
+        EXPECT_EQ(volumeOf(engine::Bus::Music), 13) << "music started while lowered starts low";
+        audio.setMusicGain(1.0f);
+        EXPECT_EQ(volumeOf(engine::Bus::Music), MIX_MAX_VOLUME / 2);
+        const bake::SoundBank bank;
+        EXPECT_NEAR(audio.length("Coin"), bank.synthesize(catalog.sound("Coin")).size() / 44100.0f, 1e-4f);
+        EXPECT_LT(audio.length("Nothing"), 0.0f);
+        Mix_HaltChannel(-1);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
     struct Case {
         const char* what;
