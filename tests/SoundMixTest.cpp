@@ -63,7 +63,8 @@ protected:
         res.addSound("Jingle", {.kind = Kind::Fanfare, .duration = 1.0f});
         res.addSound("Line", {.kind = Kind::Speech, .text = "Put the food in its bucket!"});
         res.addSound("Tick", {.kind = Kind::Click, .duration = 0.5f});
-        for (const char* clip : {"Loop", "Jingle", "Line", "Tick"})
+        res.addSound("Word", {.kind = Kind::Speech, .text = "Hello!"});
+        for (const char* clip : {"Loop", "Jingle", "Line", "Tick", "Word"})
             world.create(clip).addComponent<engine::AudioSource>(clip, 1.0f, clip == std::string("Loop"));
         world.audio().setBackend(&speakers);
         world.find("Loop")->getComponent<engine::AudioSource>()->play();
@@ -104,7 +105,7 @@ TEST_F(Mixing, TheMusicGoesDownWhileAVoiceSpeaksAndComesBackAfter) {
     EXPECT_EQ(speakers.musicDb(), 0.0f);
 }
 
-TEST_F(Mixing, AVoiceAskedForUnderAJingleStartsAsItEnds) {
+TEST_F(Mixing, AVoiceAskedForUnderAJingleOrAVoiceStartsAsItEnds) {
     struct Case {
         const char* what;
         std::function<void(Mixing&)> ask;
@@ -121,6 +122,12 @@ TEST_F(Mixing, AVoiceAskedForUnderAJingleStartsAsItEnds) {
              m.play("Line");
          },
          1.0},
+        {"a voice after a voice",
+         [](Mixing& m) {
+             m.play("Word");
+             m.play("Line");
+         },
+         -1.0},
         {"an effect holds nothing back", [](Mixing& m) { m.play("Tick");
              m.play("Line"); }, 0.0},
     };
@@ -130,12 +137,15 @@ TEST_F(Mixing, AVoiceAskedForUnderAJingleStartsAsItEnds) {
         speakers.started.clear();
         c.ask(*this);
         seconds(1.5f);
-        const double jingle = std::max(speakers.startOf("Jingle"), speakers.startOf("Tick"));
+        seconds(1.0f);
+        // The first voice waits for nothing; a negative span stands for its length.
+        const double first = std::max({speakers.startOf("Jingle"), speakers.startOf("Tick"), speakers.startOf("Word")});
+        const double after = c.jingleToVoice >= 0.0 ? c.jingleToVoice : world.audio().length("Word");
         const double voice = speakers.startOf("Line");
-        ASSERT_GE(jingle, 0.0);
+        ASSERT_GE(first, 0.0);
         ASSERT_GE(voice, 0.0);
-        EXPECT_GE(voice - jingle, c.jingleToVoice - 1e-6);
-        EXPECT_LT(voice - jingle, c.jingleToVoice + 2.5 * kDt) << "and not much later";
+        EXPECT_GE(voice - first, after - 1e-6);
+        EXPECT_LT(voice - first, after + 2.5 * kDt) << "and not much later";
     }
 }
 

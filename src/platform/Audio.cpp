@@ -78,6 +78,7 @@ float Audio::length(const std::string& clip) const {
 
 void Audio::play(const std::string& who, const std::string& clip, float volume, bool loop, const void* voice) {
     log_.write("sound: " + who + " (" + clip + ")");
+    ++asked_;
     Sound sound{who, clip, volume, voice, busOf(clip)};
     if (sound.bus == Bus::Voice) {
         // A source says one thing at a time: what it said before is cut, heard or waiting.
@@ -103,27 +104,31 @@ void Audio::stop(const void* voice) {
     if (backend_) backend_->stop(voice);
 }
 
-const Audio::Sound* Audio::jinglePlaying() const {
-    auto it = std::find_if(heard_.begin(), heard_.end(), [](const Sound& s) { return s.bus == Bus::Jingle; });
+const Audio::Sound* Audio::inTheWay() const {
+    auto it = std::find_if(heard_.begin(), heard_.end(),
+                           [](const Sound& s) { return s.bus == Bus::Jingle || s.bus == Bus::Voice; });
     return it == heard_.end() ? nullptr : &*it;
 }
 
-bool Audio::voiceHeard() const {
-    return !waiting_.empty() ||
-           std::any_of(heard_.begin(), heard_.end(), [](const Sound& s) { return s.bus == Bus::Voice; });
+void Audio::setTapSound(std::string who, std::string clip, float volume) {
+    tap_ = {std::move(who), std::move(clip), volume, nullptr, Bus::Cue};
 }
 
 void Audio::endFrame() {
+    if (tapped_ && asked_ == askedBefore_ && !tap_.clip.empty()) play(tap_.who, tap_.clip, tap_.volume, false, nullptr);
+    tapped_ = false;
     std::erase_if(heard_, [this](const Sound& s) { return s.end <= now_; });
-    if (const Sound* jingle = jinglePlaying()) {
+    // One voice at a time, each after the one before, in the order asked for.
+    if (!waiting_.empty() && !inTheWay()) {
+        Sound next = std::move(waiting_.front());
+        waiting_.erase(waiting_.begin());
+        start(std::move(next), false);
+    }
+    if (const Sound* heard = inTheWay()) {
         for (Sound& s : waiting_) {
-            if (!s.held) log_.write("audio: " + s.who + " waits for " + jingle->who);
+            if (!s.held) log_.write("audio: " + s.who + " waits for " + heard->who);
             s.held = true;
         }
-    } else {
-        std::vector<Sound> due = std::move(waiting_);
-        waiting_.clear();
-        for (Sound& s : due) start(std::move(s), false);
     }
     const float seconds = static_cast<float>(std::max(0.0, now_ - lastFrame_));
     lastFrame_ = now_;

@@ -3,13 +3,16 @@
 // log, so headless runs can check them.
 //
 // It also mixes as a listener needs: a voice asked for while a jingle (a little sung or played
-// tune) is heard waits for it to end, and while a voice speaks the music is lowered. Voices asked
-// for in a frame start at its end, so a jingle asked for later in the same frame is still waited
-// for. The log line of a sound is written as it is asked for; a voice held back writes a second
-// one. How long a clip lasts comes from the backend when it knows (the baked sound), else from
-// the catalog.
+// tune) or another voice is heard waits for it to end, so voices say their lines one after the
+// other (a line made of several clips too), and while a voice speaks the music is lowered. Voices
+// asked for in a frame start at its end, so a jingle asked for later in the same frame is still
+// waited for. The log line of a sound is written as it is asked for; a voice held back writes a
+// second one. How long a clip lasts comes from the backend when it knows (the baked sound), else
+// from the catalog. And every tap is heard: a frame in which a button was clicked and nothing
+// asked for a sound plays the tap sound.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,13 +56,18 @@ public:
     void stop(const void* voice);
 
     /// The frame's clock, in real seconds, set as it begins.
-    void beginFrame(double now) { now_ = now; }
+    void beginFrame(double now) {
+        now_ = now;
+        askedBefore_ = asked_;
+    }
     /// Starts the voices that may start now and moves the music's level towards where it belongs.
     void endFrame();
     /// The music's level now, in dB below as it is played (0, or down to kDuckDb under a voice).
     float musicDb() const { return musicDb_; }
-    /// True while a voice speaks or waits to.
-    bool voiceHeard() const;
+    /// What a tap that nothing else answers plays ("sound: WHO (CLIP)" in the log).
+    void setTapSound(std::string who, std::string clip, float volume);
+    /// A button was clicked in this frame.
+    void tapped() { tapped_ = true; }
 
     Bus busOf(const std::string& clip) const;
     /// Seconds `clip` lasts, as the backend or else the catalog knows it; a spoken line's length
@@ -85,10 +93,15 @@ private:
     float musicDb_ = 0.0f;
     std::vector<Sound> heard_;    ///< voices and jingles playing, until their end
     std::vector<Sound> waiting_;  ///< voices not started yet, in the order asked for
+    Sound tap_{"", "", 1.0f, nullptr, Bus::Cue};
+    bool tapped_ = false;
+    std::uint64_t asked_ = 0;       ///< sounds asked for since the start
+    std::uint64_t askedBefore_ = 0;  ///< as it was when the frame began
 
     void sendVolume();
     void start(Sound sound, bool loop);
-    const Sound* jinglePlaying() const;
+    /// A jingle or a voice that a voice waits for.
+    const Sound* inTheWay() const;
 };
 
 }  // namespace engine

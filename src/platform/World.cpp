@@ -481,8 +481,10 @@ void World::runPointer() {
         if (Object* down = pressedUi_.get()) {
             Button* pressed = handlerOf(down);
             Button* released = handlerOf(uiHit(p));
-            if (pressed && pressed == released && pressed->isActiveAndEnabled() && pressed->interactable())
+            if (pressed && pressed == released && pressed->isActiveAndEnabled() && pressed->interactable()) {
+                audio_.tapped();
                 pressed->click();
+            }
         }
         if (Object* o = pressedObject_.get()) forEachLive(*o, [](Component& c) { c.onPointerUp(); });
         pressedUi_.reset();
