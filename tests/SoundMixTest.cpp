@@ -181,6 +181,26 @@ void collectSources(const engine::Object& o, std::vector<const engine::AudioSour
 TEST(Loudness, EverySpokenLineIsAtLeastThreeDecibelsAboveEveryEffectInItsScene) {
     const bake::SoundBank bank;
     std::map<std::string, double> rmsDb;  // by clip: the bake is slow, each clip is made once
+    const auto levelOf = [&](const engine::SoundDef& def, const std::string& clip) {
+        if (!rmsDb.count(clip)) {
+            const std::vector<int16_t> pcm = bank.synthesize(def);
+            double sum = 0.0;
+            for (int16_t v : pcm) sum += static_cast<double>(v) * v;
+            rmsDb[clip] = 10.0 * std::log10(sum / static_cast<double>(pcm.size()) / (32768.0 * 32768.0));
+        }
+        return rmsDb[clip];
+    };
+    // The panels' voices say clips chosen as they open, at full volume: every spoken clip counts.
+    Heard quietestLine{"", "", 100.0};
+    {
+        engine::World world{1};
+        game::prepare(world);
+        for (const std::string& clip : world.resources().soundNames()) {
+            if (world.audio().busOf(clip) != engine::Bus::Voice) continue;
+            const double db = levelOf(world.resources().sound(clip), clip);
+            if (db < quietestLine.db) quietestLine = {"a panel's voice", clip, db};
+        }
+    }
     for (int scene = 0; scene < game::sceneCount(); ++scene) {
         SCOPED_TRACE("scene " + std::to_string(scene));
         engine::World world{1};
@@ -189,21 +209,16 @@ TEST(Loudness, EverySpokenLineIsAtLeastThreeDecibelsAboveEveryEffectInItsScene) 
         std::vector<const engine::AudioSource*> sources;
         for (const engine::Object* root : world.roots()) collectSources(*root, sources);
         if (const engine::Object* coin = world.findAny("Coin")) collectSources(*coin, sources);
-        Heard quietestVoice{"", "", 100.0}, loudestEffect{"", "", -100.0};
+        Heard quietestVoice = quietestLine, loudestEffect{"", "", -100.0};
         for (const engine::AudioSource* s : sources) {
             const engine::Bus bus = world.audio().busOf(s->clip());
             if (bus == engine::Bus::Music || !world.resources().hasSound(s->clip())) continue;
-            if (!rmsDb.count(s->clip())) {
-                const std::vector<int16_t> pcm = bank.synthesize(world.resources().sound(s->clip()));
-                double sum = 0.0;
-                for (int16_t v : pcm) sum += static_cast<double>(v) * v;
-                rmsDb[s->clip()] = 10.0 * std::log10(sum / static_cast<double>(pcm.size()) / (32768.0 * 32768.0));
-            }
-            const Heard h{s->object().name(), s->clip(), rmsDb[s->clip()] + 20.0 * std::log10(s->volume())};
+            const double db = levelOf(world.resources().sound(s->clip()), s->clip());
+            const Heard h{s->object().name(), s->clip(), db + 20.0 * std::log10(s->volume())};
             if (bus == engine::Bus::Voice && h.db < quietestVoice.db) quietestVoice = h;
             if (bus != engine::Bus::Voice && h.db > loudestEffect.db) loudestEffect = h;
         }
-        if (quietestVoice.db == 100.0 || loudestEffect.db == -100.0) continue;
+        if (loudestEffect.db == -100.0) continue;
         EXPECT_GE(quietestVoice.db - loudestEffect.db, 3.0)
             << quietestVoice.source << " (" << quietestVoice.clip << ") at " << quietestVoice.db << " dB, "
             << loudestEffect.source << " (" << loudestEffect.clip << ") at " << loudestEffect.db << " dB";

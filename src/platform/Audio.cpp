@@ -76,10 +76,14 @@ float Audio::length(const std::string& clip) const {
     return def.kind == SoundDef::Kind::Speech ? spokenSeconds(def.text) : def.duration;
 }
 
-void Audio::play(const std::string& who, const std::string& clip, float volume, bool loop, const void* voice) {
+Audio::Sound Audio::ask(const std::string& who, const std::string& clip, float volume, const void* voice) {
     log_.write("sound: " + who + " (" + clip + ")");
     ++asked_;
-    Sound sound{who, clip, volume, voice, busOf(clip)};
+    return {who, clip, volume, voice, busOf(clip)};
+}
+
+void Audio::play(const std::string& who, const std::string& clip, float volume, bool loop, const void* voice) {
+    Sound sound = ask(who, clip, volume, voice);
     if (sound.bus == Bus::Voice) {
         // A source says one thing at a time: what it said before is cut, heard or waiting.
         if (voice) stop(voice);
@@ -87,6 +91,12 @@ void Audio::play(const std::string& who, const std::string& clip, float volume, 
         return;
     }
     start(std::move(sound), loop);
+}
+
+void Audio::queue(const std::string& who, const std::string& clip, float volume, const void* voice) {
+    Sound sound = ask(who, clip, volume, voice);
+    sound.bus = Bus::Voice;
+    waiting_.push_back(std::move(sound));
 }
 
 void Audio::start(Sound sound, bool loop) {

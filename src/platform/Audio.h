@@ -53,6 +53,8 @@ public:
 
     /// `who` names the player in the log line ("sound: Splat (splat)").
     void play(const std::string& who, const std::string& clip, float volume, bool loop, const void* voice);
+    /// A voice's clip said after what `voice` is saying or waits to say, instead of cutting it.
+    void queue(const std::string& who, const std::string& clip, float volume, const void* voice);
     void stop(const void* voice);
 
     /// The frame's clock, in real seconds, set as it begins.
@@ -99,6 +101,8 @@ private:
     std::uint64_t askedBefore_ = 0;  ///< as it was when the frame began
 
     void sendVolume();
+    /// Logs a sound asked for.
+    Sound ask(const std::string& who, const std::string& clip, float volume, const void* voice);
     void start(Sound sound, bool loop);
     /// A jingle or a voice that a voice waits for.
     const Sound* inTheWay() const;

@@ -102,7 +102,7 @@ void buildConveyorScene(engine::World& world) {
     auto& game = world.create("MiniGame3").addComponent<MiniGame3>();
 
     engine::Object& intro = addMiniGameIntro(
-        world, game, [g = &game] { g->ContinuBtn(); }, "Put the food in its bucket!", 0.7f,
+        world, game, [g = &game] { g->ContinuBtn(); }, miniGameArt::conveyorIntro, 0.7f,
         {"IntroItem", "MiniGame3/1", kItem}, {"IntroBucket", "MiniGame3/Bucket1", {1.6f, 1.6f}});
     game.Target = intro;
     // No action is added when this game ends, so the scene gives "NextBtn" its way on.

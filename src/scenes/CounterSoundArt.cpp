@@ -49,9 +49,10 @@ constexpr std::array<Source, 16> kSources{{
     {counterSounds::wellDone, "Well Done", 0.45f},
 }};
 
-void addSources(World& world) {
+void addSources(World& world, std::string_view only = {}) {
     engine::Object& root = world.create("CounterSounds");
-    for (const Source& s : kSources) kit::sound(world, std::string(s.who), s.clip, &root, s.volume);
+    for (const Source& s : kSources)
+        if (only.empty() || s.who == only) kit::sound(world, std::string(s.who), s.clip, &root, s.volume);
 }
 
 bool spriteShown(World& w, const std::string& name) {
@@ -102,6 +103,10 @@ void addRestaurantSounds(World& world) {
     addSources(world);
     world.create("CounterSoundWatch").addComponent<SoundWatch>().watch(counterSounds::pressRefused,
                                                                        std::string(counterSounds::bump));
+}
+
+void addSadTuneSound(World& world) {
+    addSources(world, counterSounds::sadTune);
 }
 
 void addTutorialSounds(World& world) {

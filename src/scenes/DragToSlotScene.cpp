@@ -71,7 +71,7 @@ void buildDragToSlotScene(engine::World& world) {
     game.DragableObject = pieces;
 
     engine::Object& intro = addMiniGameIntro(
-        world, game, [g = &game] { g->ContinuBtn(); }, "Put each animal on its shadow!", 0.7f, {"IntroPiece", "MiniGame2/Piece1", kPicture}, {"IntroShadow", "MiniGame2/Outline1", kPicture});
+        world, game, [g = &game] { g->ContinuBtn(); }, miniGameArt::dragIntro, 0.7f, {"IntroPiece", "MiniGame2/Piece1", kPicture}, {"IntroShadow", "MiniGame2/Outline1", kPicture});
     game.Target = intro;
     game.Final = addMiniGameResultPanel(world);
 

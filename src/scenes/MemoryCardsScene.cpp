@@ -68,7 +68,7 @@ void buildMemoryCardsScene(engine::World& world) {
     auto& game = world.create("MiniGame1").addComponent<MiniGame1>();
 
     engine::Object& intro = addMiniGameIntro(
-        world, game, [g = &game] { g->ContinuBtn(); }, "Find the pairs!", 0.8f, {"IntroCard1", "MiniGame1/Cards/Dog", kCard}, {"IntroCard2", "MiniGame1/Cards/Dog", kCard});
+        world, game, [g = &game] { g->ContinuBtn(); }, miniGameArt::memoryIntro, 0.8f, {"IntroCard1", "MiniGame1/Cards/Dog", kCard}, {"IntroCard2", "MiniGame1/Cards/Dog", kCard});
     game.Target = intro;
     game.Final = addMiniGameResultPanel(world);
 

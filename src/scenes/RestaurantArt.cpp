@@ -9,6 +9,7 @@
 #include "scenes/CounterSoundArt.h"
 #include "platform/World.h"
 #include "rules/LevelTable.h"
+#include "scenes/RestaurantVoices.h"
 #include "scenes/SceneKit.h"
 
 namespace {
@@ -242,6 +243,7 @@ void addRestaurantArt(engine::World& world) {
 
 void addCommonSounds(engine::World& world) {
     addCounterSoundClips(world);
+    addRestaurantVoiceClips(world);
     engine::Resources& res = world.resources();
     // Each reward fanfare plays its own tune.
     for (int n = 1; n <= restaurantArt::fanfareCount; ++n) {

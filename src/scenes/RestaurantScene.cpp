@@ -20,6 +20,7 @@
 #include "scenes/CounterSoundArt.h"
 #include "scenes/RestaurantArt.h"
 #include "scenes/RestaurantTemplates.h"
+#include "scenes/RestaurantVoices.h"
 #include "scenes/SceneKit.h"
 
 namespace {
@@ -346,6 +347,7 @@ void buildRestaurant(World& w) {
     addResultDress(w, *gp.FinalResult);
     addFanfare(w, {0, 1.0f, 0}, 30, *gp.FinalResult->child(0));
     addRestaurantSounds(w);
+    addRestaurantVoices(w, *gp.TargetBox, *gp.FinalResult);
 
     // Templates.
     for (Object* customer : restaurant::makeCustomerTemplates(w)) gp.Customers.emplace_back(customer);
