@@ -47,6 +47,21 @@ void startShift(World& w) {
     seconds(w, 1.0f);
 }
 
+void loseShift(World& w) {
+    startShift(w);
+    SelectionS::TimeNumber = 0.5f;
+    seconds(w, 2.0f);
+}
+
+/// The mini game a level leads to, at its intro; with `played` seconds, started and played for them.
+void miniGame(World& w, int level, float played) {
+    openLevel(w, level);
+    seconds(w, 0.6f);
+    if (played <= 0.0f) return;
+    tap(w, "ContinuBtn");
+    seconds(w, played);
+}
+
 struct Screen {
     const char* name;
     std::function<void(World&)> open;
@@ -112,48 +127,18 @@ const std::vector<Screen>& screens() {
              GamePlay::CollectedCoinsCount = 600;
              seconds(w, 1.0f);
          }},
-        {"ShiftLost",
-         [](World& w) {
-             startShift(w);
-             SelectionS::TimeNumber = 0.5f;
-             seconds(w, 2.0f);
-         }},
+        {"ShiftLost", loseShift},
         {"ShiftLostAdvertClosed",
          [](World& w) {
-             startShift(w);
-             SelectionS::TimeNumber = 0.5f;
-             seconds(w, 2.0f);
+             loseShift(w);
              tap(w, "AdClose");
              seconds(w, 0.5f);
          }},
-        {"MemoryIntro",
-         [](World& w) {
-             openLevel(w, 3);
-             seconds(w, 0.6f);
-         }},
-        {"MemoryPlaying",
-         [](World& w) {
-             openLevel(w, 3);
-             seconds(w, 0.6f);
-             tap(w, "ContinuBtn");
-         }},
-        {"MemoryFailed",
-         [](World& w) {
-             openLevel(w, 3);
-             seconds(w, 0.6f);
-             tap(w, "ContinuBtn");
-             seconds(w, 101.0f);
-         }},
-        {"DragIntro",
-         [](World& w) {
-             openLevel(w, 5);
-             seconds(w, 0.6f);
-         }},
-        {"ConveyorIntro",
-         [](World& w) {
-             openLevel(w, 7);
-             seconds(w, 0.6f);
-         }},
+        {"MemoryIntro", [](World& w) { miniGame(w, 3, 0.0f); }},
+        {"MemoryPlaying", [](World& w) { miniGame(w, 3, 0.1f); }},
+        {"MemoryFailed", [](World& w) { miniGame(w, 3, 101.0f); }},
+        {"DragIntro", [](World& w) { miniGame(w, 5, 0.0f); }},
+        {"ConveyorIntro", [](World& w) { miniGame(w, 7, 0.0f); }},
         {"Tutorial",
          [](World& w) {
              w.loadSceneNow(6);
