@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "RecordingSpeakers.h"
 #include "RestaurantFixture.h"
 #include "frontend/SelectionS.h"
 #include "kitchen/BarFilling.h"
@@ -248,9 +249,21 @@ TEST_F(TutorialSounds, TheTutorialSoundsLikeTheCounter) {
         {"the tutorial ends with a little tune", {}, [&] { return active("FInalTextANim"); },
          {"WellDoneSound (Well Done)"}},
     };
+    RecordingSpeakers speakers(world);
+    world.audio().setBackend(&speakers);
     playCues(world, cues, kFrame);
+    run(3.0f);  // the last words are said
+    world.audio().setBackend(nullptr);
     EXPECT_EQ(world.log().count("sound: GrumbleSound"), 0);
     EXPECT_EQ(world.log().count("sound: SadTuneSound"), 0);
+    // Each panel's words follow its jingle, never under it.
+    for (const auto& [jingle, voice] : {std::pair{"Oops", "SayWrongDish"}, std::pair{"Well Done", "SayWellDone"}}) {
+        SCOPED_TRACE(voice);
+        const double sung = speakers.startOf(jingle), said = speakers.startOf(voice);
+        ASSERT_GE(sung, 0.0);
+        ASSERT_GE(said, 0.0);
+        EXPECT_GE(said - sung, world.audio().length(jingle) - 1e-6);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingSpeakers.h"
 #include "RestaurantFixture.h"
 #include "bake/SoundBank.h"
 #include "platform/AudioSource.h"
@@ -21,41 +22,12 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-/// The speakers: each sound started and when (the world's real time), and the music's level.
-struct Speakers : engine::AudioBackend {
-    struct Start {
-        std::string clip;
-        double at;
-        engine::Bus bus;
-    };
-    const engine::World& world;
-    std::vector<Start> started;
-    float musicGain = 1.0f;
-
-    explicit Speakers(const engine::World& w) : world(w) {}
-    void play(const std::string& clip, float, bool, const void*, engine::Bus bus) override {
-        started.push_back({clip, world.time().unscaledTime, bus});
-    }
-    void stop(const void*) override {}
-    void setMasterVolume(float) override {}
-    void setMusicGain(float gain) override { musicGain = gain; }
-    float length(const std::string&) const override { return -1.0f; }
-
-    /// When the first sound whose clip starts with `prefix` started; -1 when none did.
-    double startOf(const std::string& prefix) const {
-        for (const Start& s : started)
-            if (s.clip.rfind(prefix, 0) == 0) return s.at;
-        return -1.0;
-    }
-    float musicDb() const { return 20.0f * std::log10(musicGain); }
-};
-
 using Kind = engine::SoundDef::Kind;
 
 class Mixing : public ::testing::Test {
 protected:
     engine::World world{1};
-    Speakers speakers{world};
+    RecordingSpeakers speakers{world};
 
     Mixing() {
         auto& res = world.resources();
@@ -85,6 +57,8 @@ TEST_F(Mixing, TheMusicGoesDownWhileAVoiceSpeaksAndComesBackAfter) {
     EXPECT_EQ(speakers.musicDb(), 0.0f);
     play("Line");
     world.step(kDt);
+    EXPECT_LT(speakers.startOf("Line"), 0.0) << "a voice gives a jingle a frame to come first";
+    world.step(kDt);
     const double start = speakers.startOf("Line");
     ASSERT_GE(start, 0.0) << "nothing holds the voice back";
     // Sampled through the line: lowered by 10 dB or more from a tenth of a second in to its end.
@@ -113,6 +87,13 @@ TEST_F(Mixing, AVoiceAskedForUnderAJingleOrAVoiceStartsAsItEnds) {
     } cases[] = {
         {"the voice first, the jingle later in the frame", [](Mixing& m) { m.play("Line");
              m.play("Jingle"); }, 1.0},
+        {"the jingle a frame after the voice, as a watch on the scene plays it",
+         [](Mixing& m) {
+             m.play("Line");
+             m.seconds(kDt);
+             m.play("Jingle");
+         },
+         1.0},
         {"the jingle first", [](Mixing& m) { m.play("Jingle");
              m.play("Line"); }, 1.0},
         {"the voice half-way through the jingle",
@@ -152,7 +133,7 @@ TEST_F(Mixing, AVoiceAskedForUnderAJingleOrAVoiceStartsAsItEnds) {
 class WonShift : public RestaurantFixture {};
 
 TEST_F(WonShift, TheCheerFollowsTheFanfare) {
-    Speakers speakers(world);
+    RecordingSpeakers speakers(world);
     world.audio().setBackend(&speakers);
     startShift(3);
     seconds(8.0f);

@@ -79,7 +79,9 @@ float Audio::length(const std::string& clip) const {
 Audio::Sound Audio::ask(const std::string& who, const std::string& clip, float volume, const void* voice) {
     log_.write("sound: " + who + " (" + clip + ")");
     ++asked_;
-    return {who, clip, volume, voice, busOf(clip)};
+    Sound sound{who, clip, volume, voice, busOf(clip)};
+    sound.frame = frames_;
+    return sound;
 }
 
 void Audio::play(const std::string& who, const std::string& clip, float volume, bool loop, const void* voice) {
@@ -129,7 +131,8 @@ void Audio::endFrame() {
     tapped_ = false;
     std::erase_if(heard_, [this](const Sound& s) { return s.end <= now_; });
     // One voice at a time, each after the one before, in the order asked for.
-    if (!waiting_.empty() && !inTheWay()) {
+    ++frames_;
+    if (!waiting_.empty() && !inTheWay() && frames_ >= waiting_.front().frame + 2) {
         Sound next = std::move(waiting_.front());
         waiting_.erase(waiting_.begin());
         start(std::move(next), false);

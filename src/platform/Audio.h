@@ -4,9 +4,9 @@
 //
 // It also mixes as a listener needs: a voice asked for while a jingle (a little sung or played
 // tune) or another voice is heard waits for it to end, so voices say their lines one after the
-// other (a line made of several clips too), and while a voice speaks the music is lowered. Voices
-// asked for in a frame start at its end, so a jingle asked for later in the same frame is still
-// waited for. The log line of a sound is written as it is asked for; a voice held back writes a
+// other (a line made of several clips too), and while a voice speaks the music is lowered. A voice
+// asked for in a frame starts at the end of the next one at the soonest, so a jingle asked for
+// later in the same frame, or one frame late by a watch on the scene, is still waited for. The log line of a sound is written as it is asked for; a voice held back writes a
 // second one. How long a clip lasts comes from the backend when it knows (the baked sound), else
 // from the catalog. And every tap is heard: a frame in which a button was clicked and nothing
 // asked for a sound plays the tap sound.
@@ -83,7 +83,8 @@ private:
         const void* voice;
         Bus bus;
         double end = 0.0;
-        bool held = false;  ///< has waited for a jingle
+        bool held = false;         ///< has waited for a jingle or a voice
+        std::uint64_t frame = 0;  ///< the frame it was asked for in
     };
     Log& log_;
     const Resources& catalog_;
@@ -92,6 +93,7 @@ private:
     bool muted_ = false;
     double now_ = 0.0;
     double lastFrame_ = 0.0;
+    std::uint64_t frames_ = 0;  ///< frames ended
     float musicDb_ = 0.0f;
     std::vector<Sound> heard_;    ///< voices and jingles playing, until their end
     std::vector<Sound> waiting_;  ///< voices not started yet, in the order asked for
