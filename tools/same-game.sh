@@ -70,7 +70,8 @@ for entry in "${cases[@]}"; do
     else
         differ=1
         echo "DIFFERENT  $name: first difference ($short < > working tree):"
-        diff "$outDir/before/$name" "$outDir/after/$name" | head -n 5 | cut -c 1-400
+        # diff says 1 when the files differ: under pipefail that would end the whole comparison.
+        { diff "$outDir/before/$name" "$outDir/after/$name" || true; } | head -n 5 | cut -c 1-400
     fi
 done
 
