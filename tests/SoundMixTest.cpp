@@ -159,12 +159,14 @@ void collectSources(const engine::Object& o, std::vector<const engine::AudioSour
     for (int i = 0; i < o.childCount(); ++i) collectSources(*o.child(i), out);
 }
 
-TEST(Loudness, EverySpokenLineIsAtLeastThreeDecibelsAboveEveryEffectInItsScene) {
+TEST(Loudness, EverySpokenLineIsAtLeastThreeDecibelsAboveEveryEffectInItsSceneAndAboutAsLongAsReckoned) {
     const bake::SoundBank bank;
     std::map<std::string, double> rmsDb;  // by clip: the bake is slow, each clip is made once
+    std::map<std::string, double> seconds;
     const auto levelOf = [&](const engine::SoundDef& def, const std::string& clip) {
         if (!rmsDb.count(clip)) {
             const std::vector<int16_t> pcm = bank.synthesize(def);
+            seconds[clip] = static_cast<double>(pcm.size()) / bake::SoundBank::kSampleRate;
             double sum = 0.0;
             for (int16_t v : pcm) sum += static_cast<double>(v) * v;
             rmsDb[clip] = 10.0 * std::log10(sum / static_cast<double>(pcm.size()) / (32768.0 * 32768.0));
@@ -180,6 +182,8 @@ TEST(Loudness, EverySpokenLineIsAtLeastThreeDecibelsAboveEveryEffectInItsScene) 
             if (world.audio().busOf(clip) != engine::Bus::Voice) continue;
             const double db = levelOf(world.resources().sound(clip), clip);
             if (db < quietestLine.db) quietestLine = {"a panel's voice", clip, db};
+            // Without the baked sound (headless), the mixer reckons a line's length from its words.
+            EXPECT_NEAR(world.audio().length(clip), seconds[clip], std::max(0.3, 0.25 * seconds[clip])) << clip;
         }
     }
     for (int scene = 0; scene < game::sceneCount(); ++scene) {

@@ -1,7 +1,6 @@
 #include "platform/Audio.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "platform/Log.h"
@@ -15,17 +14,15 @@ namespace {
 constexpr float kDownDbPerSecond = 250.0f;
 constexpr float kUpDbPerSecond = 40.0f;
 
-/// espeak at the bake's rate says about 2.6 words a second, with a short pause at each stop.
+/// About as long as espeak at the bake's rate takes to say `text`: a little per character, and a
+/// pause at each stop inside it (within a few tenths of a second on the game's lines).
 float spokenSeconds(const std::string& text) {
-    int words = 0, stops = 0;
-    bool inWord = false;
-    for (char c : text) {
-        const bool letter = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '\'';
-        if (letter && !inWord) ++words;
-        inWord = letter;
-        if (c == '.' || c == '!' || c == '?' || c == ':' || c == ',') ++stops;
-    }
-    return 0.25f + 0.38f * static_cast<float>(words) + 0.2f * static_cast<float>(stops);
+    const std::size_t end = text.find_last_not_of(".!?: ");
+    int stops = 0;
+    for (std::size_t i = 0; end != std::string::npos && i < end; ++i)
+        if (text[i] == '.' || text[i] == '!' || text[i] == '?' || text[i] == ':' || text[i] == ',') ++stops;
+    const std::size_t said = end == std::string::npos ? 0 : end + 1;  // the closing stop takes no time
+    return 0.3f + 0.055f * static_cast<float>(said) + 0.45f * static_cast<float>(stops);
 }
 
 float gainOf(float db) { return std::pow(10.0f, db / 20.0f); }
