@@ -329,4 +329,35 @@ TEST_F(EnginePhysics, PolygonColliderShapedAfterItsSpriteLeavesTheCornersOut) {
     EXPECT_EQ(world.physics().overlapPoint({2.1f, 1}), nullptr);
 }
 
+// A small thing a finger drags picks a press near it; what it touches stays its own shape's.
+TEST_F(EnginePhysics, ATouchBoxPicksPressesNearASmallShapeAndChangesNothingItTouches) {
+    Object& candy = body("Candy", 0, true, {0.8f, 0.8f});
+    candy.getComponent<BoxCollider2D>()->setTouchSize({1.25f, 1.25f});
+    Object& next = body("Next", 1.46f, true, {0.8f, 0.8f});
+    next.getComponent<BoxCollider2D>()->setTouchSize({1.25f, 1.25f});
+    Object& plain = body("Plain", -3, true, {0.8f, 0.8f});
+    struct Row {
+        Vec2 at;
+        const Object* picked;
+    } rows[] = {
+        {{0, 0}, &candy},        {{0.55f, 0.55f}, &candy}, {{-0.6f, 0}, &candy}, {{0.7f, 0}, nullptr},
+        {{0.9f, 0}, &next},      {{0, 0.7f}, nullptr},     {{-3.3f, 0}, &plain}, {{-3.5f, 0}, nullptr},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(world.physics().touchedAt(r.at), r.picked) << r.at.x << "," << r.at.y;
+    // A shape hit outright wins over a touch box that also holds the point.
+    Object& over = body("Over", 0.6f, true, {0.3f, 0.3f});
+    EXPECT_EQ(world.physics().touchedAt({0.6f, 0}), &over);
+    // The point hit test and the contacts know only the shapes.
+    EXPECT_EQ(world.physics().overlapPoint({0.5f, 0.5f}), nullptr);
+    Object& mover = body("Mover", 0, false, {0.2f, 0.2f});
+    mover.setPosition({0.52f, 0.52f, 0});  // in the candy's touch box, clear of its shape
+    mover.addComponent<Rigidbody2D>(Rigidbody2D::Type::Kinematic, 0.0f);
+    frames(3);
+    EXPECT_EQ(contacts(candy), 0u) << "a touch box is no shape: nothing touches it";
+    mover.setPosition({0.3f, 0.3f, 0});
+    frames(3);
+    EXPECT_EQ(contacts(candy), 1u);
+}
+
 }  // namespace

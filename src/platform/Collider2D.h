@@ -24,6 +24,16 @@ public:
     /// Whether the world point lies inside the shape.
     bool overlapPoint(Vec2 world) const;
 
+    /// A finger's target round a small shape: a box of this size (before scale) centred on the
+    /// shape, where a press that hits no shape picks this one. It changes nothing the shape
+    /// touches. Zero: the shape alone.
+    Vec2 touchSize() const { return touchSize_; }
+    void setTouchSize(Vec2 size) { touchSize_ = size; }
+    /// Whether the world point lies in the touch box; as overlapPoint() without one.
+    bool touchPoint(Vec2 world) const;
+    /// The touch box's centre in world space.
+    Vec2 touchCentre() const;
+
     void onDestroy() override;
     bool isA(ComponentType type) const override {
         return type == componentType<Collider2D>() || Component::isA(type);
@@ -34,12 +44,14 @@ public:
 
 protected:
     Collider2D() = default;
-    Collider2D(const Collider2D& o) : Component(o), trigger_(o.trigger_), offset_(o.offset_) {}
+    Collider2D(const Collider2D& o)
+        : Component(o), trigger_(o.trigger_), offset_(o.offset_), touchSize_(o.touchSize_) {}
     void changed() { ++revision_; }
 
 private:
     bool trigger_ = false;
     Vec2 offset_{};
+    Vec2 touchSize_{};
     unsigned revision_ = 0;
 };
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include "platform/Physics2D.h"
 
 #include <box2d/box2d.h>
@@ -244,6 +245,25 @@ Object* Physics2D::overlapPoint(Vec2 point) {
         }
     }
     return top;
+}
+
+Object* Physics2D::touchedAt(Vec2 point) {
+    if (Object* hit = overlapPoint(point)) return hit;
+    Object* nearest = nullptr;
+    float nearestDistance = 0;
+    for (Object* object : world_.treeOrder().bodies) {
+        if (!object->activeInHierarchy()) continue;
+        for (Collider2D* c : activeColliders(*object)) {
+            if (!c->touchPoint(point)) continue;
+            const Vec2 centre = c->touchCentre();
+            const float d = std::hypot(centre.x - point.x, centre.y - point.y);
+            if (!nearest || d < nearestDistance) {
+                nearest = object;
+                nearestDistance = d;
+            }
+        }
+    }
+    return nearest;
 }
 
 }  // namespace engine

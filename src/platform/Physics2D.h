@@ -30,6 +30,9 @@ public:
 
     /// The object whose collider contains the world point; where several do, the one drawn on top.
     Object* overlapPoint(Vec2 point);
+    /// What a press at the world point picks: the object overlapPoint() finds, or else the one
+    /// whose collider's touch box holds the point with its centre nearest to it.
+    Object* touchedAt(Vec2 point);
 
     /// Engine: one fixed step of `dt` seconds, then the trigger callbacks.
     void step(float dt);

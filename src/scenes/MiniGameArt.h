@@ -2,6 +2,8 @@
 // conveyor sorting) and the frame they share (panels, bars, the home button).
 #pragma once
 
+#include "platform/Math.h"
+
 namespace engine {
 class World;
 }
@@ -21,3 +23,8 @@ inline std::string introClip(const char* text) { return std::string("Say/") + te
 
 /// Adds every mini-game picture and sound to the world's resource catalog.
 void addMiniGameArt(engine::World& world);
+
+/// The mini games' result board: one card from under the ribbon down round its button.
+inline constexpr engine::Vec2 kResultBoard{9.0f, 7.2f};
+/// The home button of the mini games and the tutorial.
+inline constexpr engine::Vec2 kHomeButton{1.3f, 1.3f};

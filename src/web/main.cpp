@@ -1,5 +1,5 @@
 // The web page's program: the options come from the page's query string as the command line
-// (--level, --scene, --seed; --prefs when the browser keeps a store; --offline), the game then
+// (--level, --scene, --seed, --ads; --prefs when the browser keeps a store; --offline), the game then
 // runs on the browser's animation frames. The functions below are all the page can call.
 #include <emscripten.h>
 

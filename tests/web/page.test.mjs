@@ -1,6 +1,7 @@
 // The web page in Debian's headless chromium, played by real touch events: the first start, the
 // store across reloads and damage, offline play, a served customer, the hidden page, portrait,
-// the page's requests, and the restaurant drawn as the native screenshot draws it.
+// the page's requests, no make-believe adverts, and the restaurant drawn as the native screenshot
+// draws it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -178,6 +179,20 @@ test('after one visit the page loads and plays with the network cut', async () =
   await until(page, 'pref Privacy', '1');
   await page.setOfflineMode(false);
   await closeContext(page);
+});
+
+test('the page shows no make-believe advert unless ?ads= asks for one', async () => {
+  // A first-time child chooses level 1: an interstitial on the way would cover the screen.
+  for (const [query, shown] of [['?scene=1', 'false'], ['?scene=1&ads=succeed', 'true']]) {
+    const page = await openGame(browser, server.origin, { query, viewport: phone });
+    await frames(page, 90);
+    await tapObject(page, 'Level1');
+    if (shown === 'true') await until(page, 'AdInterstitial.active', 'true');
+    else await frames(page, 480);
+    assert.equal(await page.evaluate(() => saladbar.read('AdInterstitial.active')), shown, query);
+    if (shown === 'false') assert.equal(await page.evaluate(() => saladbar.read('AdBanner.active')), 'false', query);
+    await closeContext(page);
+  }
 });
 
 // The first customer's salad, by the ingredients its recipe takes.
