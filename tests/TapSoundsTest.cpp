@@ -3,6 +3,7 @@
 // now, or the click every other tap plays).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,31 +66,35 @@ void miniGame(World& w, int level, float played) {
 struct Screen {
     const char* name;
     std::function<void(World&)> open;
+    std::vector<std::string> among;  ///< buttons the screen must offer, so none is missed unseen
 };
 
 std::string PrintToString(const Screen& s) { return s.name; }
 
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> list{
-        {"MenuFirstStart", [](World& w) { openMenu(w, 0); }},
+        {"MenuFirstStart", [](World& w) { openMenu(w, 0); }, {"ConsentBtn", "PrivacyOkay"}},
         {"MenuConsent",
          [](World& w) {
              openMenu(w, 0);
              tap(w, "ConsentBtn");
-         }},
-        {"Menu", [](World& w) { openMenu(w, 1); }},
+         },
+         {"Accept", "Decline"}},
+        {"Menu", [](World& w) { openMenu(w, 1); }, {"Play", "Rate", "ShowPrivacy", "SoundBtn"}},
         {"MenuLeaving",
          [](World& w) {
              openMenu(w, 1);
              w.input().queueBackKey();
              seconds(w, 0.5f);
-         }},
+         },
+         {"YesButton", "NoButton"}},
         {"Levels",
          [](World& w) {
              w.prefs().setInt("level", 3);
              w.loadSceneNow(1);
              seconds(w, 2.0f);
-         }},
+         },
+         {"MenuBackBtn", "Level1", "Level4"}},
         {"RestaurantRatePopup",
          [](World& w) {
              w.prefs().setInt("Demo", 1);
@@ -101,8 +106,9 @@ const std::vector<Screen>& screens() {
              w.prefs().setInt("Demo", 1);
              openLevel(w, 3, 1, 2);
              seconds(w, 0.7f);
-         }},
-        {"Shift", startShift},
+         },
+         {"ContinueBtn"}},
+        {"Shift", startShift, {"PauseBtn", "ItemBtn1", "CreatBtn", "OrderRemove", "MenuBtn", "OpenOrderPanel"}},
         {"ShiftBook",
          [](World& w) {
              startShift(w);
@@ -134,16 +140,17 @@ const std::vector<Screen>& screens() {
              tap(w, "AdClose");
              seconds(w, 0.5f);
          }},
-        {"MemoryIntro", [](World& w) { miniGame(w, 3, 0.0f); }},
+        {"MemoryIntro", [](World& w) { miniGame(w, 3, 0.0f); }, {"ContinuBtn", "MenuBtn"}},
         {"MemoryPlaying", [](World& w) { miniGame(w, 3, 0.1f); }},
-        {"MemoryFailed", [](World& w) { miniGame(w, 3, 101.0f); }},
+        {"MemoryFailed", [](World& w) { miniGame(w, 3, 101.0f); }, {"NextBtn", "MenuBtn"}},
         {"DragIntro", [](World& w) { miniGame(w, 5, 0.0f); }},
         {"ConveyorIntro", [](World& w) { miniGame(w, 7, 0.0f); }},
         {"Tutorial",
          [](World& w) {
              w.loadSceneNow(6);
              seconds(w, 1.0f);
-         }},
+         },
+         {"HomeBtn", "MenuBtn", "OrderBtn"}},
     };
     return list;
 }
@@ -169,6 +176,12 @@ std::vector<engine::Object*> reachable(World& w) {
     return out;
 }
 
+/// The game as the program starts it, on `screen`.
+void prepared(World& w, const Screen& screen) {
+    game::prepare(w);
+    screen.open(w);
+}
+
 class EveryTap : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(EveryTap, PlaysASoundInItsFrames) {
@@ -176,16 +189,22 @@ TEST_P(EveryTap, PlaysASoundInItsFrames) {
     int count = 0;
     {
         World w{5};
-        game::prepare(w);
-        screen.open(w);
+        prepared(w, screen);
         count = static_cast<int>(reachable(w).size());
     }
     ASSERT_GT(count, 0) << "the screen has buttons to tap";
+    {
+        World w{5};
+        prepared(w, screen);
+        std::vector<std::string> names;
+        for (const engine::Object* b : reachable(w)) names.push_back(b->name());
+        for (const std::string& name : screen.among)
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is not within reach";
+    }
     // Each button in a screen of its own: a tap changes the screen for the next one.
     for (int i = 0; i < count; ++i) {
         World w{5};
-        game::prepare(w);
-        screen.open(w);
+        prepared(w, screen);
         const std::vector<engine::Object*> buttons = reachable(w);
         ASSERT_EQ(static_cast<int>(buttons.size()), count) << "the same screen each time";
         const engine::Object& b = *buttons[static_cast<std::size_t>(i)];
