@@ -130,9 +130,9 @@ TEST_F(Mixing, AVoiceAskedForUnderAJingleOrAVoiceStartsAsItEnds) {
     }
 }
 
-class WonShift : public RestaurantFixture {};
+class ShiftSounds : public RestaurantFixture {};
 
-TEST_F(WonShift, TheCheerFollowsTheFanfare) {
+TEST_F(ShiftSounds, TheCheerFollowsTheFanfare) {
     RecordingSpeakers speakers(world);
     world.audio().setBackend(&speakers);
     startShift(3);
@@ -145,6 +145,18 @@ TEST_F(WonShift, TheCheerFollowsTheFanfare) {
     EXPECT_GE(cheer - fanfare, world.audio().length("Task1") - 1e-6);
     EXPECT_EQ(world.log().count("audio: Front"), 1) << "the log tells the cheer waited";
     world.audio().setBackend(nullptr);
+}
+
+TEST_F(ShiftSounds, NobodyServedEachCustomerWorriesOnceAndGrumblesOnceAsItLeaves) {
+    startShift(1, {{"Demo", 1}});
+    seconds(90.0f);
+    const int left = GamePlay::CustomerMiss;
+    ASSERT_GT(left, 10) << "customers came, waited and left";
+    EXPECT_EQ(world.log().count("sound: GrumbleSound"), left);
+    // Those still seated may have worried already; none worries twice.
+    const int worried = world.log().count("sound: WorriedSound");
+    EXPECT_GE(worried, left);
+    EXPECT_LE(worried, left + 4);
 }
 
 /// The loudness a source plays its clip at: the baked sound's RMS level in dB, plus its volume's.
