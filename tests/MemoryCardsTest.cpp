@@ -275,6 +275,7 @@ TEST_F(MemoryCards, TimeUpAfterAHundredSecondsAndLatePairsOnlySound) {
     EXPECT_EQ(caption(), "Mini Game Failed");
     EXPECT_EQ(nextPicture(), "FinalUI/Replay");
     EXPECT_EQ(played("Task"), 0) << "no fanfare for a failed game";
+    EXPECT_EQ(played("SadTuneSound (Sad Tune)"), 1) << "but the sad tune a lost shift plays";
     EXPECT_FALSE(game->GameComplete);
     EXPECT_FALSE(game->FinalResult);
 
