@@ -70,8 +70,8 @@ for entry in "${cases[@]}"; do
     else
         differ=1
         echo "DIFFERENT  $name: first difference ($short < > working tree):"
-        # diff says 1 when the files differ: under pipefail that would end the whole comparison.
-        { diff "$outDir/before/$name" "$outDir/after/$name" || true; } | head -n 5 | cut -c 1-400
+        # diff exits 1 on a difference: under pipefail that would end the whole comparison here.
+        diff "$outDir/before/$name" "$outDir/after/$name" | head -n 5 | cut -c 1-400 || true
     fi
 done
 
