@@ -6,10 +6,11 @@
 // tune) or another voice is heard waits for it to end, so voices say their lines one after the
 // other (a line made of several clips too), and while a voice speaks the music is lowered. A voice
 // asked for in a frame starts at the end of the next one at the soonest, so a jingle asked for
-// later in the same frame, or one frame late by a watch on the scene, is still waited for. The log line of a sound is written as it is asked for; a voice held back writes a
-// second one. How long a clip lasts comes from the backend when it knows (the baked sound), else
-// from the catalog. And every tap is heard: a frame in which a button was clicked and nothing
-// asked for a sound plays the tap sound.
+// later in the same frame, or a frame late by a watch on the scene, is still waited for. The log
+// line of a sound is written as it is asked for; a voice held back writes a second one. How long
+// a clip lasts comes from the backend when it knows (the baked sound), else from the catalog.
+// And every tap is heard: a frame in which a button was clicked and nothing asked for a sound
+// plays the tap sound.
 #pragma once
 
 #include <cstdint>
@@ -73,7 +74,7 @@ public:
 
     Bus busOf(const std::string& clip) const;
     /// Seconds `clip` lasts, as the backend or else the catalog knows it; a spoken line's length
-    /// is reckoned from its words.
+    /// is reckoned from its text.
     float length(const std::string& clip) const;
 
 private:
@@ -83,7 +84,7 @@ private:
         const void* voice;
         Bus bus;
         double end = 0.0;
-        bool held = false;         ///< has waited for a jingle or a voice
+        bool held = false;        ///< has waited for a jingle or a voice
         std::uint64_t frame = 0;  ///< the frame it was asked for in
     };
     Log& log_;
@@ -99,7 +100,7 @@ private:
     std::vector<Sound> waiting_;  ///< voices not started yet, in the order asked for
     Sound tap_{"", "", 1.0f, nullptr, Bus::Cue};
     bool tapped_ = false;
-    std::uint64_t asked_ = 0;       ///< sounds asked for since the start
+    std::uint64_t asked_ = 0;        ///< sounds asked for since the start
     std::uint64_t askedBefore_ = 0;  ///< as it was when the frame began
 
     void sendVolume();

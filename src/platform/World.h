@@ -10,6 +10,7 @@
 //   5. timed sequences and delayed calls
 //   6. tweens
 //   7. delayed destroys that fell due, end-of-frame destruction, a requested scene load
+//   8. the mixer: voices that may start now, the music's level, the click of a tap nothing answered
 // Objects and components destroyed during a frame stop receiving calls at once; their memory
 // is released at the end of the frame, so nothing the engine is iterating over ever dangles.
 //
