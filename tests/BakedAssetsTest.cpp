@@ -408,10 +408,10 @@ std::vector<std::string> linesOfAudio(const fs::path& folder,
 TEST_F(BakedAssets, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
     const auto lines = linesOfAudio(folder(), [](sdl::SdlAudio& audio) {
         const int music = 0, voice = 0;
-        audio.play("Theme/Loop", 1.0f, true, &music);
+        audio.play("Theme/Loop", 1.0f, true, &music, engine::Bus::Music);
         Mix_HaltChannel(-1);  // the music's sound has ended; its channel is free again
         for (const void* next : {static_cast<const void*>(nullptr), static_cast<const void*>(&voice)}) {
-            audio.play("Coin", 1.0f, false, next);  // a one-shot, then a source, on the freed channel
+            audio.play("Coin", 1.0f, false, next, engine::Bus::Cue);  // a one-shot, then a source, on the freed channel
             ASSERT_EQ(Mix_Playing(-1), 1);
             audio.stop(&music);
             EXPECT_EQ(Mix_Playing(-1), 1) << "the sound on the music's old channel plays on";
@@ -424,7 +424,7 @@ TEST_F(BakedAssets, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
 TEST_F(BakedAssets, ASoundTheFolderLacksIsToldOfOnceAClip) {
     const auto lines = linesOfAudio(folder(), [](sdl::SdlAudio& audio) {
         for (const char* clip : {"Gong", "Coin", "Gong", "Whistle", "Gong"})
-            audio.play(clip, 1.0f, false, nullptr);
+            audio.play(clip, 1.0f, false, nullptr, engine::Bus::Cue);
     });
     EXPECT_EQ(lines, (std::vector<std::string>{"sound: the asset folder has no \"Gong\"",
                                                "sound: the asset folder has no \"Whistle\""}));
@@ -453,6 +453,34 @@ TEST_F(BakedAssets, AFileSwappedForAFifoAfterTheCheckIsToldOfNotWaitedOn) {
     sdl::FontSet::fromFiles(pack->fonts(), [&](const std::string& line) { lines.push_back(line); });
     EXPECT_EQ(lines,
               std::vector<std::string>{"fonts: cannot open " + font.string() + " (a FIFO, not a file)"});
+}
+
+TEST_F(BakedAssets, TheMixerLowersTheMusicAsToldAndKnowsHowLongAClipLasts) {
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        sdl::SdlAudio audio(*pack, {});
+        const int music = 0, effect = 0;
+        audio.play("Theme/Loop", 0.5f, true, &music, engine::Bus::Music);
+        audio.play("Coin", 1.0f, true, &effect, engine::Bus::Cue);
+        ASSERT_EQ(Mix_Playing(-1), 2);
+        const auto volumeOf = [](engine::Bus bus) { return Mix_Volume(bus == engine::Bus::Music ? 0 : 1, -1); };
+        EXPECT_EQ(volumeOf(engine::Bus::Music), MIX_MAX_VOLUME / 2);
+        audio.setMusicGain(0.2f);
+        EXPECT_EQ(volumeOf(engine::Bus::Music), 13) << "a tenth of full, down 14 dB from where it was";
+        EXPECT_EQ(volumeOf(engine::Bus::Cue), MIX_MAX_VOLUME) << "only the music goes down";
+        audio.play("Theme/Loop", 0.5f, true, &music, engine::Bus::Music);
+        EXPECT_EQ(volumeOf(engine::Bus::Music), 13) << "music started while lowered starts low";
+        audio.setMusicGain(1.0f);
+        EXPECT_EQ(volumeOf(engine::Bus::Music), MIX_MAX_VOLUME / 2);
+        const bake::SoundBank bank;
+        EXPECT_NEAR(audio.length("Coin"), bank.synthesize(catalog.sound("Coin")).size() / 44100.0f, 1e-4f);
+        EXPECT_LT(audio.length("Nothing"), 0.0f);
+        Mix_HaltChannel(-1);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "RecordingSpeakers.h"
 #include "RestaurantFixture.h"
 #include "frontend/SelectionS.h"
 #include "kitchen/BarFilling.h"
@@ -248,9 +249,25 @@ TEST_F(TutorialSounds, TheTutorialSoundsLikeTheCounter) {
         {"the tutorial ends with a little tune", {}, [&] { return active("FInalTextANim"); },
          {"WellDoneSound (Well Done)"}},
     };
+    RecordingSpeakers speakers(world);
+    world.audio().setBackend(&speakers);
     playCues(world, cues, kFrame);
+    run(6.0f);  // the last words are said: the tutorial's, then the goal of the shift it leads to
+    world.audio().setBackend(nullptr);
     EXPECT_EQ(world.log().count("sound: GrumbleSound"), 0);
     EXPECT_EQ(world.log().count("sound: SadTuneSound"), 0);
+    // The music goes down for each panel's words and comes back after them.
+    EXPECT_GE(world.log().count("audio: music lowered under a voice"), 3);
+    EXPECT_EQ(world.log().count("audio: music back"), world.log().count("audio: music lowered under a voice"));
+    EXPECT_EQ(speakers.musicDb(), 0.0f);
+    // Each panel's words follow its jingle, never under it.
+    for (const auto& [jingle, voice] : {std::pair{"Oops", "SayWrongDish"}, std::pair{"Well Done", "SayWellDone"}}) {
+        SCOPED_TRACE(voice);
+        const double sung = speakers.startOf(jingle), said = speakers.startOf(voice);
+        ASSERT_GE(sung, 0.0);
+        ASSERT_GE(said, 0.0);
+        EXPECT_GE(said - sung, world.audio().length(jingle) - 1e-6);
+    }
 }
 
 }  // namespace

@@ -196,6 +196,7 @@ TEST_P(DragToSlotLastPiece, TheBarAtTheLandingDecides) {
     EXPECT_EQ(world.log().count(c.won ? "Game Complete" : "Game Over"), 1);
     EXPECT_EQ(caption(), c.won ? "Mini Game Complete" : "Mini Game Failed");
     EXPECT_EQ(played("Task") + played("Front"), c.fanfare ? 2 : 0);
+    EXPECT_EQ(played("SadTuneSound"), c.won ? 0 : 1) << "a lost game sounds sad, a won one not";
     EXPECT_EQ(world.prefs().getInt("level", 0), c.levelAfter);
     if (c.levelAfter == c.storedLevel) {
         EXPECT_EQ(world.prefs().values(), before) << "nothing written";

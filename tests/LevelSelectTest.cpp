@@ -2,6 +2,8 @@
 // and where it leads, and what the bar's fill lets through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -93,6 +95,30 @@ TEST_P(OpenButtons, FollowTheHighestUnlockedLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, OpenButtons, ::testing::Values(OpenCase{0, 1}, OpenCase{7, 7}));
+
+TEST_F(LevelSelection, APadlockedButtonBumpsAndShakesItsHeadWhereItStands) {
+    open(3);
+    run(kPoppedIn);
+    engine::Object& locked = levelObject(4);
+    const engine::Vec3 home = locked.localPosition();
+    const engine::Vec2 at = enginetest::drawnCentre(locked);
+    enginetest::pressAt(world, at.x, at.y);
+    world.step(kDt);
+    EXPECT_EQ(world.log().count("sound: LockedSound (Bump)"), 1) << "as the finger goes down";
+    float farthest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        world.step(kDt);
+        farthest = std::max(farthest, std::abs(locked.localPosition().x - home.x));
+        EXPECT_EQ(locked.localPosition().y, home.y);
+    }
+    EXPECT_GT(farthest, 0.1f) << "a shake to see";
+    EXPECT_EQ(locked.localPosition().x, home.x) << "and back in its place";
+    enginetest::release(world);
+    world.step(kDt);
+    EXPECT_EQ(SelectionS::MyBtnNumber, kUnset);
+    tap("Level3");
+    EXPECT_EQ(world.log().count("sound: LockedSound"), 1) << "an open level does not bump";
+}
 
 struct RouteCase {
     int level;

@@ -458,9 +458,11 @@ INSTANTIATE_TEST_SUITE_P(FrontEnd, AdvertStrip, ::testing::Values(StripCase{0, 5
 struct Speakers : engine::AudioBackend {
     float volume = -1.0f;
     int loops = 0;
-    void play(const std::string&, float, bool loop, const void*) override { loops += loop ? 1 : 0; }
+    void play(const std::string&, float, bool loop, const void*, engine::Bus) override { loops += loop ? 1 : 0; }
     void stop(const void*) override {}
     void setMasterVolume(float v) override { volume = v; }
+    void setMusicGain(float) override {}
+    float length(const std::string&) const override { return -1.0f; }
 };
 
 /// One run of the program on a store file: the world, its speakers, the menu open.

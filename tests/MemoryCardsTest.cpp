@@ -239,7 +239,7 @@ TEST_P(MemoryLastPair, WinsOnlyWhileTheBarIsAtMostNearlyFull) {
     frames(1);  // the pair is judged, after this frame's timer step
     ASSERT_EQ(game->CountCorrectGesses, 9);
     ASSERT_EQ(bar().fillAmount(), c.fillAtCheck);
-    EXPECT_EQ(sounds("SameMatchSound"), 8 + 2) << "the ninth pair sounds for itself and for the game";
+    EXPECT_EQ(sounds("SameMatchSound"), 9) << "one chime a pair, the last one too";
     EXPECT_EQ(world.log().count("Game Complete"), c.won ? 1 : 0);
     EXPECT_EQ(game->Final->activeSelf(), c.won);
     EXPECT_EQ(game->GameComplete, !c.won);
@@ -275,6 +275,7 @@ TEST_F(MemoryCards, TimeUpAfterAHundredSecondsAndLatePairsOnlySound) {
     EXPECT_EQ(caption(), "Mini Game Failed");
     EXPECT_EQ(nextPicture(), "FinalUI/Replay");
     EXPECT_EQ(played("Task"), 0) << "no fanfare for a failed game";
+    EXPECT_EQ(played("SadTuneSound (Sad Tune)"), 1) << "but the sad tune a lost shift plays";
     EXPECT_FALSE(game->GameComplete);
     EXPECT_FALSE(game->FinalResult);
 
@@ -282,7 +283,7 @@ TEST_F(MemoryCards, TimeUpAfterAHundredSecondsAndLatePairsOnlySound) {
     const auto all = pairs();
     for (const auto& pair : all) findPair(pair);
     EXPECT_EQ(cover(all.back().second).currentState(), "CardAnim");
-    EXPECT_EQ(sounds("SameMatchSound"), 10);
+    EXPECT_EQ(sounds("SameMatchSound"), 9);
     EXPECT_EQ(world.log().count("Game Complete"), 0);
     EXPECT_EQ(world.log().count("Game Over"), 1);
     EXPECT_EQ(caption(), "Mini Game Failed");

@@ -495,13 +495,43 @@ std::vector<int16_t> toPcm(const Samples& s, float peak) {
     return out;
 }
 
-// Effects sit at half scale, speech a little above, music below, leaving room to mix them.
+/// Speech brought to a steady loudness, well above every effect's: a compressor evens the loud
+/// syllables and the quiet ones, the whole line is set to kSpeechRms and a soft limit rounds off
+/// what would still peak too high. Whatever a line says, it is heard as loudly as any other.
+constexpr float kSpeechRms = 0.22f;  // -13 dBFS
+constexpr float kSpeechCeiling = 0.9f;
+
+std::vector<int16_t> levelledSpeech(Samples s) {
+    float top = 0.0f;
+    for (float v : s) top = std::max(top, std::abs(v));
+    if (top <= 0.0f) return std::vector<int16_t>(s.size(), 0);
+    const float attack = std::exp(-1.0f / (0.002f * kRate)), release = std::exp(-1.0f / (0.08f * kRate));
+    constexpr float kThreshold = 0.2f, kRatio = 4.0f;
+    float envelope = 0.0f;
+    double sum = 0.0;
+    for (float& v : s) {
+        v /= top;
+        const float a = std::abs(v);
+        envelope = a > envelope ? attack * envelope + (1.0f - attack) * a : release * envelope + (1.0f - release) * a;
+        if (envelope > kThreshold) v *= std::pow(envelope / kThreshold, 1.0f / kRatio - 1.0f);
+        sum += static_cast<double>(v) * v;
+    }
+    const float gain = kSpeechRms / static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
+    constexpr float kKnee = 0.7f * kSpeechCeiling, kRoom = kSpeechCeiling - kKnee;
+    std::vector<int16_t> out(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        float v = s[i] * gain;
+        if (std::abs(v) > kKnee) v = std::copysign(kKnee + kRoom * std::tanh((std::abs(v) - kKnee) / kRoom), v);
+        out[i] = static_cast<int16_t>(std::lround(v * 32767.0f));
+    }
+    return out;
+}
+
+// Effects sit at half scale, music below, leaving room to mix them; speech is levelled on its own.
 float peakFor(Kind kind) {
     switch (kind) {
         case Kind::Music:
             return 0.35f;
-        case Kind::Speech:
-            return 0.6f;
         case Kind::Click:
             return 0.4f;
         default:
@@ -577,7 +607,7 @@ std::vector<int16_t> SoundBank::synthesize(const engine::SoundDef& def) const {
             return toPcm(munch(pitch, n, variant), peakFor(def.kind));
         case Kind::Speech: {
             Samples s = def.text.empty() ? Samples{} : speak(def);
-            if (!s.empty()) return toPcm(s, peakFor(def.kind));
+            if (!s.empty()) return levelledSpeech(std::move(s));
             if (!speechWarned_) {
                 speechWarned_ = true;
                 log_(def.text.empty()

@@ -163,8 +163,8 @@ engine::Sequence MiniGame1::ChekIfThePuzzleMatch() {
 
 void MiniGame1::ChekIfTheGameIsFinished() {
     ++CountCorrectGesses;
+    // The last pair has rung its chime: the game ends without a second one over it.
     if (CountCorrectGesses != gameGuesses) return;
-    engine::playSound(world(), "SameMatchSound");
     // A bar that filled while the last pair was being checked has already shown the failed result.
     const engine::Image* timer = bar();
     if (!timer || timer->fillAmount() <= 0.9999f) {

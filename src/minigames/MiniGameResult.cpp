@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kitchen/CounterSounds.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/ParticleSystem.h"
@@ -22,6 +23,7 @@ void MiniGameResult::show(engine::Component& controller, engine::Object* panel, 
     if (logLine) world.log().write(won ? "Game Complete" : "Game Over");
     // The panel's parts are found by name, so it has to be showing first.
     if (panel) panel->setActive(true);
+    if (!won) counterSounds::play(world, counterSounds::sadTune);
     if (fanfare) {
         const int task = world.random().range(1, 13);
         engine::playSound(world, "Task" + std::to_string(task));

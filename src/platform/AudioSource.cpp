@@ -12,6 +12,11 @@ void AudioSource::playOneShot(const std::string& clip) {
     world().audio().play(object().name(), clip, volume_, false, nullptr);
 }
 
+void AudioSource::say(const std::vector<std::string>& clips) {
+    stop();
+    for (const std::string& clip : clips) world().audio().queue(object().name(), clip, volume_, this);
+}
+
 void AudioSource::stop() { world().audio().stop(this); }
 
 void AudioSource::start() {

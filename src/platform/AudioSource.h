@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 
@@ -24,6 +25,8 @@ public:
 
     void play();
     void playOneShot(const std::string& clip);
+    /// Says `clips` one after another, as one line made of several words (cutting what it said before).
+    void say(const std::vector<std::string>& clips);
     void stop();
 
     void start() override;

@@ -461,6 +461,7 @@ void World::step(float dt) {
     time_.deltaTime = dt * scale;
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
+    audio_.beginFrame(time_.unscaledTime);
 
     // Tweens made during this frame wait for the next one: this frame's time passed before they existed.
     const std::size_t tweensBefore = tweens_.size();
@@ -474,6 +475,7 @@ void World::step(float dt) {
         runSequences();
         runTweens(tweensBefore);
         endFrame();
+        audio_.endFrame();
     }
     if (pendingScene_) loadSceneNow(*pendingScene_);
 }
@@ -520,8 +522,10 @@ void World::runPointer() {
         if (Object* down = pressedUi_.get()) {
             Button* pressed = handlerOf(down);
             Button* released = handlerOf(uiHit(p));
-            if (pressed && pressed == released && pressed->isActiveAndEnabled() && pressed->interactable())
+            if (pressed && pressed == released && pressed->isActiveAndEnabled() && pressed->interactable()) {
+                audio_.tapped();
                 pressed->click();
+            }
         }
         if (Object* o = pressedObject_.get()) forEachLive(*o, [](Component& c) { c.onPointerUp(); });
         pressedUi_.reset();

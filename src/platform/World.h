@@ -10,6 +10,7 @@
 //   5. timed sequences and delayed calls
 //   6. tweens
 //   7. delayed destroys that fell due, end-of-frame destruction, a requested scene load
+//   8. the mixer: voices that may start now, the music's level, the click of a tap nothing answered
 // Objects and components destroyed during a frame stop receiving calls at once; their memory
 // is released at the end of the frame, so nothing the engine is iterating over ever dangles.
 //
@@ -251,9 +252,9 @@ private:
     Input input_;
     Random random_;
     Prefs prefs_;
-    Audio audio_{log_};
-    System system_{log_};
     Resources resources_;
+    Audio audio_{log_, resources_};
+    System system_{log_};
     AdsSdk ads_{log_};
     std::unique_ptr<Physics2D> physics_;
 

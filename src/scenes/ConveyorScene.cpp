@@ -16,6 +16,7 @@
 #include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
+#include "scenes/MiniGameArt.h"
 #include "scenes/MiniGameResultPanel.h"
 #include "scenes/SceneKit.h"
 
@@ -98,12 +99,12 @@ void buildConveyorScene(engine::World& world) {
     kit::sprite(world, "Star", "MiniGameUI/Star", {-4.9f, 3.4f, 0}, 3);
 
     kit::sound(world, "JumpSound", "Hop");
-    kit::sound(world, "Vibr", "SoftBuzz");
+    kit::sound(world, "Vibr", "SoftBuzz", nullptr, miniGameArt::buzzVolume);
 
     auto& game = world.create("MiniGame3").addComponent<MiniGame3>();
 
     engine::Object& intro = addMiniGameIntro(
-        world, game, [g = &game] { g->ContinuBtn(); }, "Put the food in its bucket!", 0.7f,
+        world, game, [g = &game] { g->ContinuBtn(); }, miniGameArt::conveyorIntro, 0.7f,
         {"IntroItem", "MiniGame3/1", kItem}, {"IntroBucket", "MiniGame3/Bucket1", {1.6f, 1.6f}});
     game.Target = intro;
     // No action is added when this game ends, so the scene gives "NextBtn" its way on.

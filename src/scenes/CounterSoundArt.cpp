@@ -28,7 +28,8 @@ struct Source {
 };
 
 // Soft beside the music and the coin: the short ones peak a little over the music, and the sung
-// ones, which last, are held to a few decibels over its loudness (the coin stays the loudest).
+// ones, which last, are held to a few decibels over its loudness. Every one stays at least 3 dB
+// under the voices (the worried wobble and the grumble, heard most often, further).
 constexpr std::array<Source, 16> kSources{{
     {counterSounds::tap, "TapA", 0.5f},
     {counterSounds::bump, "Bump", 0.55f},
@@ -37,10 +38,10 @@ constexpr std::array<Source, 16> kSources{{
     {counterSounds::oops, "Oops", 0.45f},
     {counterSounds::yum, "Yum", 0.45f},
     {counterSounds::ping, "Ping", 0.5f},
-    {counterSounds::pay, "Coin Collect", 1.0f},
+    {counterSounds::pay, "Coin Collect", restaurantArt::coinVolume},
     {counterSounds::munch, "Munch", 0.7f},
-    {counterSounds::worried, "Worried", 0.4f},
-    {counterSounds::grumble, "Grumble", 0.45f},
+    {counterSounds::worried, "Worried", 0.35f},
+    {counterSounds::grumble, "Grumble", 0.4f},
     {counterSounds::sadTune, "Sad Tune", 0.45f},
     {counterSounds::restock, "Restock", 0.5f},
     {counterSounds::panel, "Panel Pop", 0.45f},
@@ -48,9 +49,10 @@ constexpr std::array<Source, 16> kSources{{
     {counterSounds::wellDone, "Well Done", 0.45f},
 }};
 
-void addSources(World& world) {
+void addSources(World& world, std::string_view only = {}) {
     engine::Object& root = world.create("CounterSounds");
-    for (const Source& s : kSources) kit::sound(world, std::string(s.who), s.clip, &root, s.volume);
+    for (const Source& s : kSources)
+        if (only.empty() || s.who == only) kit::sound(world, std::string(s.who), s.clip, &root, s.volume);
 }
 
 bool spriteShown(World& w, const std::string& name) {
@@ -101,6 +103,10 @@ void addRestaurantSounds(World& world) {
     addSources(world);
     world.create("CounterSoundWatch").addComponent<SoundWatch>().watch(counterSounds::pressRefused,
                                                                        std::string(counterSounds::bump));
+}
+
+void addSadTuneSound(World& world) {
+    addSources(world, counterSounds::sadTune);
 }
 
 void addTutorialSounds(World& world) {

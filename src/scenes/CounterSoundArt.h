@@ -13,3 +13,5 @@ void addCounterSoundClips(engine::World& world);
 void addRestaurantSounds(engine::World& world);
 /// The tutorial's sources, and a watch on its steps that plays the restaurant's sounds for them.
 void addTutorialSounds(engine::World& world);
+/// The sad tune's source alone, for a mini game that is lost.
+void addSadTuneSound(engine::World& world);

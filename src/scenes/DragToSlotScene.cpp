@@ -9,6 +9,7 @@
 #include "platform/Image.h"
 #include "platform/ParticleSystem.h"
 #include "platform/World.h"
+#include "scenes/MiniGameArt.h"
 #include "scenes/MiniGameResultPanel.h"
 #include "scenes/SceneKit.h"
 
@@ -64,13 +65,13 @@ void buildDragToSlotScene(engine::World& world) {
     kit::sprite(world, "Clock", "MiniGameUI/Clock", {-4.9f, 3.4f, 0}, 3);
 
     kit::sound(world, "Splat", "Splat");
-    kit::sound(world, "Vibr", "SoftBuzz");
+    kit::sound(world, "Vibr", "SoftBuzz", nullptr, miniGameArt::buzzVolume);
 
     auto& game = world.create("MiniGame2").addComponent<MiniGame2>();
     game.DragableObject = pieces;
 
     engine::Object& intro = addMiniGameIntro(
-        world, game, [g = &game] { g->ContinuBtn(); }, "Put each animal on its shadow!", 0.7f, {"IntroPiece", "MiniGame2/Piece1", kPicture}, {"IntroShadow", "MiniGame2/Outline1", kPicture});
+        world, game, [g = &game] { g->ContinuBtn(); }, miniGameArt::dragIntro, 0.7f, {"IntroPiece", "MiniGame2/Piece1", kPicture}, {"IntroShadow", "MiniGame2/Outline1", kPicture});
     game.Target = intro;
     game.Final = addMiniGameResultPanel(world);
 

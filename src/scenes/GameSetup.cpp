@@ -64,8 +64,10 @@ void install(engine::World& world) {
     world.registerScene(6, buildTutorial);
 }
 
-/// The objects that live across scene loads: the advert facade and the music.
+/// The objects that live across scene loads: the advert facade and the music; and the click
+/// of a tap on any button that has no sound of its own.
 void createPersistentObjects(engine::World& world) {
+    world.audio().setTapSound("TouchSound", frontendArt::buttonClick, 1.0f);
     addAdvertFacade(world);
     addBackgroundMusic(world);
 }

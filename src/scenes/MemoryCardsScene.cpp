@@ -7,6 +7,7 @@
 #include "platform/BoxCollider2D.h"
 #include "platform/Image.h"
 #include "platform/World.h"
+#include "scenes/MiniGameArt.h"
 #include "scenes/MiniGameResultPanel.h"
 #include "scenes/SceneKit.h"
 
@@ -62,12 +63,12 @@ void buildMemoryCardsScene(engine::World& world) {
 
     kit::sound(world, "item1C", "CardTurn");
     kit::sound(world, "SameMatchSound", "PairChime");
-    kit::sound(world, "Vibr", "SoftBuzz");
+    kit::sound(world, "Vibr", "SoftBuzz", nullptr, miniGameArt::buzzVolume);
 
     auto& game = world.create("MiniGame1").addComponent<MiniGame1>();
 
     engine::Object& intro = addMiniGameIntro(
-        world, game, [g = &game] { g->ContinuBtn(); }, "Find the pairs!", 0.8f, {"IntroCard1", "MiniGame1/Cards/Dog", kCard}, {"IntroCard2", "MiniGame1/Cards/Dog", kCard});
+        world, game, [g = &game] { g->ContinuBtn(); }, miniGameArt::memoryIntro, 0.8f, {"IntroCard1", "MiniGame1/Cards/Dog", kCard}, {"IntroCard2", "MiniGame1/Cards/Dog", kCard});
     game.Target = intro;
     game.Final = addMiniGameResultPanel(world);
 

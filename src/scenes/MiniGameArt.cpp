@@ -129,6 +129,8 @@ void addSounds(engine::Resources& art) {
     art.addSound("SoftBuzz", {.kind = SoundDef::Kind::Buzz, .pitch = 160, .duration = 0.25f});
     art.addSound("Splat", {.kind = SoundDef::Kind::Pop, .pitch = 220, .duration = 0.2f});
     art.addSound("Hop", {.kind = SoundDef::Kind::Pop, .pitch = 700, .duration = 0.18f});
+    for (const char* text : {miniGameArt::memoryIntro, miniGameArt::dragIntro, miniGameArt::conveyorIntro})
+        art.addSound(miniGameArt::introClip(text), {.kind = SoundDef::Kind::Speech, .text = text});
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "scenes/MiniGameResultPanel.h"
 
 #include <string>
+#include <vector>
 
 #include "frontend/BackKeyPress.h"
+#include "frontend/PanelVoice.h"
 #include "kitchen/PanelDress.h"
+#include "platform/AudioSource.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "scenes/CounterSoundArt.h"
 #include "scenes/MiniGameArt.h"
 #include "scenes/RestaurantArt.h"
 #include "scenes/SceneKit.h"
@@ -43,6 +47,7 @@ engine::Object& addMiniGameResultPanel(engine::World& world, engine::Component* 
 
     addResultDress(world, panel);
     addFanfare(world, {0, 2.2f, 0}, 24, board);
+    addSadTuneSound(world);
     return panel;
 }
 
@@ -56,6 +61,11 @@ engine::Object& addMiniGameIntro(engine::World& world, engine::Component& owner,
     kit::image(world, right.name, right.picture, {0.9f, 0.3f, 0}, right.size, &intro);
     kit::button(world, "ContinuBtn", "MiniGameUI/Play", {0, -1.4f, 0}, {2.6f, 1.3f}, &owner,
                 std::move(onContinue), &intro);
+    engine::Object& voice = world.create("IntroVoice");
+    voice.addComponent<engine::AudioSource>();
+    auto& says = voice.addComponent<PanelVoice>();
+    says.panel = &intro;
+    says.words = [clip = miniGameArt::introClip(text)](engine::World&) { return std::vector<std::string>{clip}; };
     return intro;
 }
 

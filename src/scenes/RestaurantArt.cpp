@@ -9,6 +9,7 @@
 #include "scenes/CounterSoundArt.h"
 #include "platform/World.h"
 #include "rules/LevelTable.h"
+#include "scenes/RestaurantVoices.h"
 #include "scenes/SceneKit.h"
 
 namespace {
@@ -240,6 +241,7 @@ void addRestaurantArt(engine::World& world) {
 
 void addCommonSounds(engine::World& world) {
     addCounterSoundClips(world);
+    addRestaurantVoiceClips(world);
     engine::Resources& res = world.resources();
     // Each reward fanfare plays its own tune.
     for (int n = 1; n <= restaurantArt::fanfareCount; ++n) {
@@ -266,7 +268,7 @@ void addCommonSounds(engine::World& world) {
 void addFanfare(engine::World& world, engine::Vec3 rainbowAt, int rainbowParticles, engine::Object& card) {
     engine::Object& sounds = world.create("Fanfare");
     for (int n = 1; n <= restaurantArt::fanfareCount; ++n)
-        kit::sound(world, "Task" + std::to_string(n), "Task" + std::to_string(n), &sounds);
+        kit::sound(world, "Task" + std::to_string(n), "Task" + std::to_string(n), &sounds, restaurantArt::fanfareVolume);
     for (int n = 1; n <= restaurantArt::cheerCount; ++n)
         kit::sound(world, "Front" + std::to_string(n), "Front" + std::to_string(n), &sounds);
     engine::Object& rainbow = world.create("Rainbow");

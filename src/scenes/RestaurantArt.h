@@ -25,6 +25,9 @@ namespace restaurantArt {
 inline constexpr int ingredientCount = 12;
 inline constexpr int fanfareCount = 12;  ///< "Task1".."Task12"
 inline constexpr int cheerCount = 11;    ///< "Front1".."Front11"
+/// A fanfare and the coin are played a little down, so the voices stay above every effect.
+inline constexpr float fanfareVolume = 0.7f;
+inline constexpr float coinVolume = 0.7f;
 /// The code of ingredient k (1..12): "A".."L".
 std::string ingredientCode(int k);
 /// "GamePlay/Ingredients/" followed by the code of ingredient k.

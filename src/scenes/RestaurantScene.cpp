@@ -21,6 +21,7 @@
 #include "scenes/CounterSoundArt.h"
 #include "scenes/RestaurantArt.h"
 #include "scenes/RestaurantTemplates.h"
+#include "scenes/RestaurantVoices.h"
 #include "scenes/SceneKit.h"
 
 namespace {
@@ -350,6 +351,7 @@ void buildRestaurant(World& w) {
     auto& back = w.create("BackKey").addComponent<BackKeyPress>();
     for (const char* name : {"MenuClose", "CloseOrderPanel", "PauseBtn"}) back.buttons.emplace_back(w.findAny(name));
     addRestaurantSounds(w);
+    addRestaurantVoices(w, *gp.TargetBox, *gp.FinalResult);
 
     // Templates.
     for (Object* customer : restaurant::makeCustomerTemplates(w)) gp.Customers.emplace_back(customer);

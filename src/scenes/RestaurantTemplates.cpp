@@ -14,6 +14,7 @@
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
+#include "scenes/RestaurantArt.h"
 #include "scenes/SceneKit.h"
 
 namespace {
@@ -115,7 +116,7 @@ engine::Object& makeCoinTemplate(engine::World& world) {
     Object& coin = world.createTemplate("Coin");
     coin.addComponent<engine::SpriteRenderer>("GamePlay/Coin", 22);
     coin.addComponent<CoinsRemove>();
-    coin.addComponent<engine::AudioSource>("Coin Collect");
+    coin.addComponent<engine::AudioSource>("Coin Collect", restaurantArt::coinVolume);
     return coin;
 }
 

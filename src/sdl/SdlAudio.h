@@ -24,9 +24,11 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    void play(const std::string& clip, float volume, bool loop, const void* voice) override;
+    void play(const std::string& clip, float volume, bool loop, const void* voice, engine::Bus bus) override;
     void stop(const void* voice) override;
     void setMasterVolume(float volume) override;
+    void setMusicGain(float gain) override;
+    float length(const std::string& clip) const override;
     /// Pauses or resumes every sound, as when the app goes to the background.
     void setPaused(bool paused);
 
@@ -36,6 +38,9 @@ private:
     bool open_ = false;
     std::set<std::string, std::less<>> missing_;  ///< sounds played that the folder lacks, told once
     std::unordered_map<const void*, int> voices_;  ///< source -> mixer channel it plays on
+    std::unordered_map<int, float> music_;         ///< channel playing music -> the volume it was asked for
+    float musicGain_ = 1.0f;
+    int bytesPerSecond_ = 0;  ///< of the device's format, to tell a chunk's length
 };
 
 }  // namespace sdl
