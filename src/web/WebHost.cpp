@@ -11,7 +11,9 @@
 #include <variant>
 
 #include "app/Script.h"
+#include "platform/PrefsFile.h"
 #include "platform/World.h"
+#include "scenes/GameSetup.h"
 
 namespace web {
 
@@ -49,7 +51,15 @@ WebHost::WebHost(const app::Options& options)
     session_.world().system().setUrlOpener([](const std::string&) {
         // Nothing leaves the page: the address is in the log and nothing is opened.
     });
-    saved_ = session_.world().prefs().values();
+    // A main file that was missing or did not verify was read from its backup: it is written again
+    // now (the first value set to itself writes them all), not at the next change. saved_ starts
+    // empty, so the first frame hands the page a store that holds anything.
+    auto& prefs = session_.world().prefs();
+    if (options.prefs && !prefs.values().empty() &&
+        engine::PrefsFile(*options.prefs).readMain().status != engine::PrefsReading::Status::Loaded) {
+        const auto [key, value] = *prefs.values().begin();
+        prefs.setInt(key, value);
+    }
 }
 
 WebHost::~WebHost() {
@@ -139,6 +149,15 @@ void WebHost::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
     if (audio_) audio_->setPaused(hidden);
+    owed_ = 0.0;
+    last_ = emscripten_get_now() / 1000.0;
+}
+
+void WebHost::stay() {
+    auto& world = session_.world();
+    world.system().cancelQuit();
+    world.loadSceneNow(game::firstScene());
+    leaving_ = false;
     owed_ = 0.0;
     last_ = emscripten_get_now() / 1000.0;
 }

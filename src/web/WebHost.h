@@ -3,7 +3,8 @@
 // hidden and no catching up after), feeds the first finger or the mouse as the pointer through the
 // shared PointerFeed and draws with the shared renderer. What the page's script tells it (hidden,
 // back, online) and what the page may read (frames, readings, where an object is drawn) come
-// through here; the store is saved by the page whenever it changes.
+// through here; the store is saved by the page whenever it changes, and at the first frame when
+// the start changed it (a level chosen through the query, a main file repaired from its backup).
 #pragma once
 
 #include <SDL.h>
@@ -39,6 +40,8 @@ public:
     void setHidden(bool hidden);
     void back() { feed_.back(); }
     void setOnline(bool online);
+    /// The exit prompt's yes found nowhere to go: the game plays on from its first scene.
+    void stay();
 
     long long frames() const { return frames_; }
     /// What a play script's expect reads for TARGET, unquoted; a malformed target reads as its error.
