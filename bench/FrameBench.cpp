@@ -8,9 +8,9 @@
 #include <variant>
 
 #include "app/Options.h"
-#include "app/Script.h"
-#include "app/ScriptRunner.h"
 #include "app/Session.h"
+#include "driver/Script.h"
+#include "driver/ScriptRunner.h"
 #include "platform/Camera.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
@@ -48,8 +48,8 @@ void BM_IdleLevel20Shift(benchmark::State& state) {
     std::ostringstream silent;
     double gameSeconds = 0.0;
     for (auto _ : state) {
-        auto parsed = app::Script::parse(text);
-        app::Session session(options, std::get<app::Script>(std::move(parsed)), silent);
+        auto parsed = driver::Script::parse(text);
+        app::Session session(options, std::get<driver::Script>(std::move(parsed)), silent);
         session.script().run();
         gameSeconds += session.world().time().time;
     }

@@ -10,13 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/Bot.h"
 #include "app/Options.h"
-#include "desktop/AssetPack.h"
-#include "desktop/FontSet.h"
-#include "desktop/Renderer.h"
-#include "desktop/SdlAudio.h"
-#include "desktop/SoundBank.h"
+#include "bake/SoundBank.h"
+#include "bots/Bot.h"
 #include "frontend/SelectionS.h"
 #include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
@@ -24,6 +20,10 @@
 #include "restaurant/GamePlay.h"
 #include "rules/Progress.h"
 #include "scenes/GameSetup.h"
+#include "sdl/AssetPack.h"
+#include "sdl/FontSet.h"
+#include "sdl/Renderer.h"
+#include "sdl/SdlAudio.h"
 
 namespace {
 
@@ -88,9 +88,9 @@ struct Canvas {
 };
 
 /// The baked assets of this build tree.
-std::unique_ptr<desktop::AssetPack> bakedAssets() {
+std::unique_ptr<sdl::AssetPack> bakedAssets() {
     std::string error;
-    auto assets = desktop::AssetPack::open(SALADBAR_ASSETS, error);
+    auto assets = sdl::AssetPack::open(SALADBAR_ASSETS, error);
     if (!assets) throw std::runtime_error(error);
     return assets;
 }
@@ -99,8 +99,8 @@ std::unique_ptr<desktop::AssetPack> bakedAssets() {
 struct DrawnRestaurant {
     std::unique_ptr<engine::World> world = busyRestaurant();
     Canvas canvas;
-    std::unique_ptr<desktop::AssetPack> atlas = bakedAssets();
-    std::unique_ptr<desktop::FontSet> fonts = desktop::FontSet::fromFiles(atlas->fonts(), {});
+    std::unique_ptr<sdl::AssetPack> atlas = bakedAssets();
+    std::unique_ptr<sdl::FontSet> fonts = sdl::FontSet::fromFiles(atlas->fonts(), {});
 
     DrawnRestaurant() {
         addDishes(*world);
@@ -114,7 +114,7 @@ struct DrawnRestaurant {
 
 void BM_RestaurantFrameDrawn(benchmark::State& state) {
     DrawnRestaurant scene;
-    desktop::Renderer renderer(scene.canvas.renderer, *scene.atlas, *scene.fonts);
+    sdl::Renderer renderer(scene.canvas.renderer, *scene.atlas, *scene.fonts);
     for (auto _ : state) renderer.draw(*scene.world, {1280, 720});
     state.counters["drawn"] = static_cast<double>(scene.world->drawList().size());
 }
@@ -137,7 +137,7 @@ void BM_BareSdlSameSprites(benchmark::State& state) {
             path = s->sprite(), b = s->bounds();
         else if (auto* i = o->getComponent<engine::Image>())
             path = i->sprite(), b = i->bounds();
-        const desktop::AtlasEntry* e = path.empty() ? nullptr : scene.atlas->find(path);
+        const sdl::AtlasEntry* e = path.empty() ? nullptr : scene.atlas->find(path);
         if (!e) continue;
         const engine::Vec2 tl = world->worldToScreen({b.min.x, b.max.y, 0});
         const engine::Vec2 br = world->worldToScreen({b.max.x, b.min.y, 0});
@@ -165,9 +165,9 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         world->loadSceneNow(game::firstScene());
         world->step(kFrame);
         auto assets = bakedAssets();
-        auto fonts = desktop::FontSet::fromFiles(assets->fonts(), {});
-        auto audio = std::make_unique<desktop::SdlAudio>(*assets, desktop::SdlAudio::LogFn{});
-        auto renderer = std::make_unique<desktop::Renderer>(canvas.renderer, *assets, *fonts);
+        auto fonts = sdl::FontSet::fromFiles(assets->fonts(), {});
+        auto audio = std::make_unique<sdl::SdlAudio>(*assets, sdl::SdlAudio::LogFn{});
+        auto renderer = std::make_unique<sdl::Renderer>(canvas.renderer, *assets, *fonts);
         renderer->draw(*world, {1280, 720});
         state.PauseTiming();
         renderer.reset();
@@ -183,7 +183,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesizeMusicLoop(benchmark::State& state) {
-    desktop::SoundBank bank([](const std::string&) {});
+    bake::SoundBank bank([](const std::string&) {});
     engine::SoundDef music;
     music.kind = engine::SoundDef::Kind::Music;
     music.duration = 16.0f;
@@ -205,7 +205,7 @@ void BM_BotPlaysLevel1Shift(benchmark::State& state) {
     std::ostringstream silent;
     double gameSeconds = 0.0;
     for (auto _ : state) {
-        const auto line = app::Bot::play(options, silent);
+        const auto line = bots::Bot::play(options, silent);
         if (line) gameSeconds += (*line)["seconds"].get<double>();
     }
     state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);

@@ -19,22 +19,24 @@
 #include <string>
 #include <vector>
 
-#include "desktop/AssetBaker.h"
-#include "desktop/AssetPack.h"
-#include "desktop/Atlas.h"
-#include "desktop/FontSet.h"
-#include "desktop/Renderer.h"
-#include "desktop/SdlAudio.h"
-#include "desktop/SoundBank.h"
+#include "bake/AssetBaker.h"
+#include "bake/Atlas.h"
+#include "bake/FontLookup.h"
+#include "bake/SoundBank.h"
 #include "platform/Camera.h"
 #include "platform/Resources.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
+#include "sdl/AssetPack.h"
+#include "sdl/FontSet.h"
+#include "sdl/Host.h"
+#include "sdl/Renderer.h"
+#include "sdl/SdlAudio.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using desktop::AssetPack;
+using sdl::AssetPack;
 using engine::ArtLayer;
 using engine::SoundDef;
 using engine::SpriteDef;
@@ -86,9 +88,9 @@ class BakedAssets : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         fs::remove_all(root());
-        fonts = new desktop::FontSet({}, [](const std::string&) {});
+        fonts = bake::openFonts({}, [](const std::string&) {}).release();
         std::string error;
-        ASSERT_TRUE(desktop::bakeAssets(catalog, *fonts, root() / "baked", error)) << error;
+        ASSERT_TRUE(bake::bakeAssets(catalog, *fonts, root() / "baked", error)) << error;
     }
     static void TearDownTestSuite() {
         delete fonts;
@@ -113,7 +115,7 @@ protected:
     }
 
     static inline const engine::Resources catalog = smallCatalog();
-    static inline desktop::FontSet* fonts = nullptr;
+    static inline sdl::FontSet* fonts = nullptr;
 };
 
 TEST_F(BakedAssets, EveryPictureSoundAndFontIsAFileNamedRelativeToTheFolder) {
@@ -134,7 +136,7 @@ TEST_F(BakedAssets, EveryPictureSoundAndFontIsAFileNamedRelativeToTheFolder) {
     }
 
     // The pages are the atlas the game used to bake at start, pixel for pixel.
-    desktop::Atlas atlas(*fonts);
+    bake::Atlas atlas(*fonts);
     atlas.bake(catalog);
     ASSERT_EQ(static_cast<int>(m.at("pages").size()), atlas.pageCount());
     ASSERT_GT(atlas.pageCount(), 2);
@@ -161,8 +163,8 @@ TEST_F(BakedAssets, EveryPictureSoundAndFontIsAFileNamedRelativeToTheFolder) {
     ASSERT_NE(pack, nullptr) << error;
     for (const auto& path : catalog.spritePaths()) {
         SCOPED_TRACE(path);
-        const desktop::AtlasEntry* read = pack->find(path);
-        const desktop::AtlasEntry* baked = atlas.find(path);
+        const sdl::AtlasEntry* read = pack->find(path);
+        const sdl::AtlasEntry* baked = atlas.find(path);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->page, baked->page);
         EXPECT_TRUE(SDL_RectEquals(&read->rect, &baked->rect));
@@ -234,12 +236,64 @@ TEST_F(BakedAssets, AFrameLoadsThePagesItDrawsFromAndNoOthers) {
     world.step(1.0f / 60.0f);
     const Canvas canvas;
     {
-        const auto fonts = desktop::FontSet::fromFiles(pack->fonts(), {});
-        desktop::Renderer renderer(canvas.renderer, *pack, *fonts);
+        const auto fonts = sdl::FontSet::fromFiles(pack->fonts(), {});
+        sdl::Renderer renderer(canvas.renderer, *pack, *fonts);
         renderer.draw(world, {64, 64});
     }
     for (int i = 0; i < pack->pageCount(); ++i) EXPECT_EQ(pack->texture(i) != nullptr, i == page) << i;
     pack->unloadPages();
+}
+
+TEST_F(BakedAssets, TheHostStepsWhatTheClockOwesCappedAndNothingWhilePaused) {
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    const Canvas canvas;
+    engine::World world;
+    world.create("Main Camera").addComponent<engine::Camera>();
+    double now = 0.0;
+    sdl::Host host(world, canvas.renderer, *pack, sdl::Host::Sound::Off, {}, [&now] { return now; });
+    const double step = sdl::Host::kStep;
+    struct Case {
+        const char* what;
+        double advance;  ///< seconds the clock moves before the frame
+        bool paused;
+        int steps;
+    };
+    const Case cases[] = {
+        {"the first frame steps at once", 0.0, false, 1},
+        {"a frame's worth of time is one step", step + 1e-9, false, 1},
+        {"half a step owes nothing yet", step / 2, false, 0},
+        {"the other half pays it", step / 2 + 1e-9, false, 1},
+        {"a long stall is capped", 2.0, false, sdl::Host::kMaxStepsPerFrame},
+        {"paused, time passes without steps", 5.0, true, 0},
+        {"resumed, the time away is not owed", 0.0, false, 0},
+        {"and the clock runs on from there", step + 1e-9, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        now += c.advance;
+        host.setPaused(c.paused);
+        const std::uint64_t before = world.time().frameCount;
+        EXPECT_EQ(host.frame(), c.steps);
+        EXPECT_EQ(world.time().frameCount - before, static_cast<std::uint64_t>(c.steps));
+    }
+}
+
+TEST_F(BakedAssets, TheSoftwareRendererIsNotTrustedToPaceTheWindow) {
+    // SDL's software renderer reports vertical sync when asked for it, but its present never waits.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    const Canvas canvas;
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(canvas.renderer, &info), 0);
+    engine::World world;
+    const sdl::Host host(world, canvas.renderer, *pack, sdl::Host::Sound::Off, {});
+    ASSERT_NE(info.flags & SDL_RENDERER_PRESENTVSYNC, 0u) << "the software renderer says it waits";
+    EXPECT_FALSE(host.presentWaits()) << "but it does not";
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, nullptr);
 }
 
 /// The mixer on SDL's dummy driver, open for one test.
@@ -247,7 +301,7 @@ struct DummyMixer {
     DummyMixer() {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-             Mix_OpenAudio(desktop::SoundBank::kSampleRate, AUDIO_S16SYS, 2, 1024) == 0;
+             Mix_OpenAudio(bake::SoundBank::kSampleRate, AUDIO_S16SYS, 2, 1024) == 0;
     }
     ~DummyMixer() {
         Mix_CloseAudio();
@@ -268,10 +322,10 @@ TEST_F(BakedAssets, SoundsLoadOnceIntoTheMixerInItsOwnFormat) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    ASSERT_EQ(frequency, desktop::SoundBank::kSampleRate) << "the dummy driver takes the rate asked for";
+    ASSERT_EQ(frequency, bake::SoundBank::kSampleRate) << "the dummy driver takes the rate asked for";
     ASSERT_TRUE(pack->loadSounds(error)) << error;
     EXPECT_EQ(pack->sound("Nothing"), nullptr);
-    const desktop::SoundBank bank;
+    const bake::SoundBank bank;
     for (const char* name : {"Coin", "Theme/Loop", "Sound_B"}) {
         const Mix_Chunk* chunk = pack->sound(name);
         ASSERT_NE(chunk, nullptr) << name;
@@ -289,7 +343,7 @@ TEST_F(BakedAssets, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
     std::vector<std::string> lines;
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     {
-        desktop::SdlAudio audio(*pack, [&](const std::string& line) { lines.push_back(line); });
+        sdl::SdlAudio audio(*pack, [&](const std::string& line) { lines.push_back(line); });
         const int music = 0, voice = 0;
         audio.play("Theme/Loop", 1.0f, true, &music);
         Mix_HaltChannel(-1);  // the music's sound has ended; its channel is free again

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/Bot.h"
 #include "app/Options.h"
+#include "bots/Bot.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
     /// Runs the bot as the program would; its exit code and the one line it printed.
     static std::pair<int, nlohmann::json> play(const app::Options& options) {
         std::ostringstream out, err;
-        const int code = app::Bot::run(options, out, err);
+        const int code = bots::Bot::run(options, out, err);
         std::string line;
         std::istringstream lines(out.str());
         std::getline(lines, line);
@@ -84,7 +84,7 @@ TEST_F(Bot, AnotherSceneThanTheShiftIsRefusedWithOneLine) {
     app::Options tutorial = levelOne(1);
     tutorial.script.reset();  // level 1 before its tutorial was played opens the tutorial
     std::ostringstream out, err;
-    EXPECT_EQ(app::Bot::run(tutorial, out, err), 1);
+    EXPECT_EQ(bots::Bot::run(tutorial, out, err), 1);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(),
               "saladbar: the bot plays the restaurant shift (scene 2) and the mini games (scenes 3, 4 and "
@@ -106,7 +106,7 @@ protected:
 
     static nlohmann::json play(const app::Options& options) {
         std::ostringstream out, err;
-        EXPECT_EQ(app::Bot::run(options, out, err), 0) << err.str();
+        EXPECT_EQ(bots::Bot::run(options, out, err), 0) << err.str();
         return nlohmann::json::parse(out.str(), nullptr, false);
     }
 };
@@ -148,7 +148,7 @@ TEST_F(BotMiniGame, BalanceTableHasARowForEveryMiniGame) {
     options.levels = std::pair{2, 2};
     options.runs = 1;
     std::ostringstream out, err;
-    ASSERT_EQ(app::Bot::run(options, out, err), 0) << err.str();
+    ASSERT_EQ(bots::Bot::run(options, out, err), 0) << err.str();
     // Each row starts with its level or game and says how many of its runs were won.
     std::map<std::string, std::string> rows;
     std::istringstream lines(out.str());
@@ -166,7 +166,7 @@ TEST_F(Bot, ScriptFromAPipeIsReadOnce) {
     app::Options options = levelOne(1);
     options.script = fifo;
     std::ostringstream out, err;
-    const int code = app::Bot::run(options, out, err);
+    const int code = bots::Bot::run(options, out, err);
     writer.join();
     std::filesystem::remove(fifo);
     EXPECT_EQ(code, 0) << err.str();

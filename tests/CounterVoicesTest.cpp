@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/SoundBank.h"
+#include "bake/SoundBank.h"
 #include "kitchen/CounterSounds.h"
 #include "platform/World.h"
 #include "scenes/GameSetup.h"
@@ -27,7 +27,7 @@ protected:
     }
 
     engine::World world{1};
-    desktop::SoundBank bank{[](const std::string&) {}};
+    bake::SoundBank bank{[](const std::string&) {}};
 };
 
 /// Upward zero crossings a second: how high a sound sits.
@@ -35,7 +35,7 @@ double crossingsPerSecond(const std::vector<int16_t>& s) {
     int n = 0;
     for (std::size_t i = 1; i < s.size(); ++i)
         if (s[i - 1] < 0 && s[i] >= 0) ++n;
-    return n * static_cast<double>(desktop::SoundBank::kSampleRate) / static_cast<double>(s.size());
+    return n * static_cast<double>(bake::SoundBank::kSampleRate) / static_cast<double>(s.size());
 }
 
 TEST_F(CounterVoices, EveryClipIsExactSoftEndedAndUnclipped) {
@@ -45,7 +45,7 @@ TEST_F(CounterVoices, EveryClipIsExactSoftEndedAndUnclipped) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::vector<int16_t> s = clip(name);
-        const auto expected = std::lround(world.resources().sound(name).duration * desktop::SoundBank::kSampleRate);
+        const auto expected = std::lround(world.resources().sound(name).duration * bake::SoundBank::kSampleRate);
         EXPECT_NEAR(static_cast<double>(s.size()), static_cast<double>(expected), 1.0);
         ASSERT_FALSE(s.empty());
         EXPECT_EQ(s.front(), 0);

@@ -12,16 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "desktop/Atlas.h"
-#include "desktop/FontSet.h"
-#include "desktop/SoundBank.h"
+#include "bake/Atlas.h"
+#include "bake/FontLookup.h"
+#include "bake/SoundBank.h"
 #include "platform/Resources.h"
+#include "sdl/FontSet.h"
 
 namespace {
 
-using desktop::Atlas;
-using desktop::FontSet;
-using desktop::SoundBank;
+using bake::Atlas;
+using sdl::FontSet;
+using bake::SoundBank;
 using engine::ArtLayer;
 using engine::Color;
 using engine::SoundDef;
@@ -65,7 +66,7 @@ ArtLayer emojiLayer(std::string glyph, engine::Vec2 size = {1, 1}) {
 class Pictures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        fonts = new FontSet({}, [](const std::string& line) { lines.push_back(line); });
+        fonts = bake::openFonts({}, [](const std::string& line) { lines.push_back(line); }).release();
     }
     static void TearDownTestSuite() {
         delete fonts;
@@ -254,8 +255,9 @@ TEST_F(Pictures, TextIsFittedInsideItsBox) {
 
 TEST(PicturesWithoutFonts, MissingFontsAreLoggedOnceAndFallBack) {
     std::vector<std::string> lines;
-    FontSet fonts({"No Such Emoji Family", {"No Such Text Family", "DejaVu Sans"}},
-                  [&](const std::string& line) { lines.push_back(line); });
+    const auto opened = bake::openFonts({"No Such Emoji Family", {"No Such Text Family", "DejaVu Sans"}},
+                                        [&](const std::string& line) { lines.push_back(line); });
+    FontSet& fonts = *opened;
     EXPECT_FALSE(fonts.hasEmoji());
     EXPECT_TRUE(fonts.hasText());
     ASSERT_EQ(lines.size(), 2u);
@@ -284,10 +286,10 @@ TEST_F(Pictures, AtlasPacksEveryPictureAndDrawsItAsBakeOneDoes) {
     ASSERT_GT(small.pageCount(), 1) << "a small page size must spill onto more pages";
     EXPECT_EQ(small.find("Test/none"), nullptr);
 
-    std::vector<const desktop::AtlasEntry*> entries;
+    std::vector<const sdl::AtlasEntry*> entries;
     for (const auto& path : catalog.spritePaths()) {
         SCOPED_TRACE(path);
-        const desktop::AtlasEntry* e = small.find(path);
+        const sdl::AtlasEntry* e = small.find(path);
         ASSERT_NE(e, nullptr);
         ASSERT_GE(e->page, 0);
         ASSERT_LT(e->page, small.pageCount());

@@ -14,9 +14,9 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/Options.h"
-#include "app/Script.h"
-#include "app/ScriptRunner.h"
 #include "app/Session.h"
+#include "driver/Script.h"
+#include "driver/ScriptRunner.h"
 #include "frontend/BtnLevel.h"
 #include "frontend/SelectionS.h"
 #include "platform/BoxCollider2D.h"
@@ -151,13 +151,13 @@ protected:
 
     /// Runs a script as the driver does: leading prefs, the scene, then every command and frame.
     Played play(const std::string& text) {
-        auto parsed = app::Script::parse(text);
-        if (const auto* error = std::get_if<app::ScriptError>(&parsed)) {
+        auto parsed = driver::Script::parse(text);
+        if (const auto* error = std::get_if<driver::ScriptError>(&parsed)) {
             ADD_FAILURE() << error->message();
             return {};
         }
         std::ostringstream out;
-        app::ScriptRunner runner(world, std::get<app::Script>(std::move(parsed)), 1.0f / 60.0f, out);
+        driver::ScriptRunner runner(world, std::get<driver::Script>(std::move(parsed)), 1.0f / 60.0f, out);
         runner.applyLeadingPrefs();
         world.loadSceneNow(kScene);
         runner.run();
@@ -390,10 +390,10 @@ TEST(DriverOptionsTest, StartUpAppliesTheStoreTheDeviceAndTheLeadingPrefsBeforeT
     ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
     app::Options options = std::get<app::Options>(parsed);
     options.scene = 99;  // no such scene, which the command line refuses: the world stays empty
-    auto script = app::Script::parse("pref coins 3\nexpect scene == -1\nwait 1\npref late 1\n");
-    ASSERT_TRUE(std::holds_alternative<app::Script>(script));
+    auto script = driver::Script::parse("pref coins 3\nexpect scene == -1\nwait 1\npref late 1\n");
+    ASSERT_TRUE(std::holds_alternative<driver::Script>(script));
     std::ostringstream out;
-    app::Session session(options, std::get<app::Script>(std::move(script)), out);
+    app::Session session(options, std::get<driver::Script>(std::move(script)), out);
     World& world = session.world();
     EXPECT_FALSE(world.system().internetReachable());
     EXPECT_EQ(world.ads().outcome(), engine::AdsSdk::Outcome::Fail);
@@ -457,7 +457,7 @@ TEST(DriverOptionsTest, ALevelIsChosenAndRoutedAsTheLevelSelectionWould) {
     const auto parsed = parse({"--headless", "--level", "4"});
     ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
     std::ostringstream out;
-    app::Session session(std::get<app::Options>(parsed), app::Script{}, out);
+    app::Session session(std::get<app::Options>(parsed), driver::Script{}, out);
     const auto row = LevelTable::row(4);
     ASSERT_TRUE(row);
     EXPECT_EQ(SelectionS::MyBtnNumber, 4);
@@ -603,8 +603,8 @@ TEST_F(DriverProgramTest, ScriptValuesBeyondTheirBoundsAreRefusedBeforeTheFirstF
         EXPECT_FALSE(std::filesystem::exists(store));
     }
     // The bounds themselves are allowed.
-    const auto parsed = app::Script::parse("drag Play 0 0 60\nwait 86400\nframes 10000000\n");
-    EXPECT_TRUE(std::holds_alternative<app::Script>(parsed));
+    const auto parsed = driver::Script::parse("drag Play 0 0 60\nwait 86400\nframes 10000000\n");
+    EXPECT_TRUE(std::holds_alternative<driver::Script>(parsed));
 }
 
 TEST_F(DriverProgramTest, HelpAndVersionPrintAndSucceed) {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/Monkey.h"
 #include "app/Options.h"
+#include "bots/Monkey.h"
 #include "minigames/MiniGame3.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -54,7 +54,7 @@ TEST_F(Monkey, ShortSoaksKeepEveryInvariant) {
         options.scene = c.scene;
         if (c.level || c.scene) options.script = script_;
         std::ostringstream out, err;
-        EXPECT_EQ(app::Monkey::run(options, out, err), 0) << out.str();
+        EXPECT_EQ(bots::Monkey::run(options, out, err), 0) << out.str();
         EXPECT_NE(out.str().find("every invariant held"), std::string::npos) << out.str();
         EXPECT_NE(out.str().find("7200 frames"), std::string::npos) << out.str();
     }
@@ -73,7 +73,7 @@ TEST_F(Monkey, AStartAgainKeepsEveryStoredValue) {
     app::Options options = soak(11, 2.0f);
     options.prefs = store;
     std::ostringstream out, err;
-    EXPECT_EQ(app::Monkey::run(options, out, err), 0) << out.str();
+    EXPECT_EQ(bots::Monkey::run(options, out, err), 0) << out.str();
     EXPECT_EQ(out.str().find(" 0 restarts"), std::string::npos)
         << "the soak must quit at least once: " << out.str();
     engine::Log log;
@@ -87,14 +87,14 @@ TEST_F(Monkey, AStartAgainKeepsEveryStoredValue) {
 TEST_F(Monkey, BrokenInvariantStopsAtItsFrameWithTheSeed) {
     MiniGame3::fil = -0.2f;  // a sorting bar below empty, as a faulty drop would leave it
     std::ostringstream out, err;
-    EXPECT_EQ(app::Monkey::run(soak(9, 1.0f), out, err), 1);
+    EXPECT_EQ(bots::Monkey::run(soak(9, 1.0f), out, err), 1);
     EXPECT_NE(out.str().find("seed 9, frame 1: MiniGame3.fil is -0.2"), std::string::npos) << out.str();
 }
 
 TEST_F(Monkey, RoundingNoiseOnTheSortingBarIsNoFault) {
     MiniGame3::fil = -0.01f;  // ten drops of 0.1 up and down leave float dust, not a negative bar
     std::ostringstream out, err;
-    EXPECT_EQ(app::Monkey::run(soak(9, 0.05f), out, err), 0) << out.str();
+    EXPECT_EQ(bots::Monkey::run(soak(9, 0.05f), out, err), 0) << out.str();
 }
 
 }  // namespace

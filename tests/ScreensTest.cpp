@@ -14,14 +14,14 @@
 #include <utility>
 
 #include "EngineTestSupport.h"
-#include "desktop/AssetPack.h"
-#include "desktop/DesktopRuntime.h"
+#include "desktop/ScreenshotRuntime.h"
 #include "frontend/SelectionS.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/World.h"
 #include "scenes/GameSetup.h"
+#include "sdl/AssetPack.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
     /// The pictures the build baked for the game, read once for the whole suite.
     static void SetUpTestSuite() {
         std::string error;
-        assets = desktop::AssetPack::open(std::filesystem::path(SALADBAR_BINARY).parent_path() / "assets", error)
+        assets = sdl::AssetPack::open(std::filesystem::path(SALADBAR_BINARY).parent_path() / "assets", error)
                      .release();
         ASSERT_NE(assets, nullptr) << error;
     }
@@ -50,7 +50,7 @@ protected:
         delete assets;
         assets = nullptr;
     }
-    static desktop::AssetPack* assets;
+    static sdl::AssetPack* assets;
 
     engine::World world{7};
 
@@ -101,7 +101,7 @@ protected:
     engine::Vec2 centreOf(const char* name) { return enginetest::drawnCentre(*world.findAny(name)); }
 };
 
-desktop::AssetPack* Screens::assets = nullptr;
+sdl::AssetPack* Screens::assets = nullptr;
 
 struct ShapeCase {
     const char* name;

@@ -5,15 +5,15 @@
 #include <string>
 #include <variant>
 
-#include "app/Reading.h"
-#include "app/Script.h"
+#include "driver/Reading.h"
+#include "driver/Script.h"
 
 namespace {
 
-using app::CompareOp;
-using app::Reading;
-using app::Script;
-using app::ScriptError;
+using driver::CompareOp;
+using driver::Reading;
+using driver::Script;
+using driver::ScriptError;
 
 Script parsed(const std::string& text) {
     auto result = Script::parse(text);
@@ -105,14 +105,14 @@ TEST(ScriptTest, CommentsAndBlankLinesAreSkippedButCounted) {
     const Script script = parsed("# args: --level 3\n\n   # indented comment\r\nwait 0.5\r\n\t\nframes 3\n");
     ASSERT_EQ(script.commands().size(), 2u);
     EXPECT_EQ(script.commands()[0].line, 4);
-    EXPECT_DOUBLE_EQ(std::get<app::cmd::Wait>(script.commands()[0].action).seconds, 0.5);
+    EXPECT_DOUBLE_EQ(std::get<driver::cmd::Wait>(script.commands()[0].action).seconds, 0.5);
     EXPECT_EQ(script.commands()[1].line, 6);
-    EXPECT_EQ(std::get<app::cmd::Frames>(script.commands()[1].action).count, 3);
+    EXPECT_EQ(std::get<driver::cmd::Frames>(script.commands()[1].action).count, 3);
 }
 
 TEST(ScriptTest, PathsTakeNamesQuotedNamesAndChildIndices) {
-    const auto tap = only<app::cmd::Tap>(parsed("tap CustomersCount1/#3/#1"));
-    const auto& path = std::get<app::ObjectPath>(tap.spot);
+    const auto tap = only<driver::cmd::Tap>(parsed("tap CustomersCount1/#3/#1"));
+    const auto& path = std::get<driver::ObjectPath>(tap.spot);
     ASSERT_EQ(path.steps.size(), 3u);
     EXPECT_EQ(path.steps[0].name, "CustomersCount1");
     EXPECT_EQ(path.steps[1].index, 3);
@@ -120,9 +120,9 @@ TEST(ScriptTest, PathsTakeNamesQuotedNamesAndChildIndices) {
 
     // Inside quotes a name may hold blanks, dots, slashes and "#", and "\" escapes a quote.
     const auto expect =
-        only<app::cmd::Expect>(parsed(R"(expect "Main Camera"/"Btn \"Go\" 1.0"/"#2"/x.y  ==  "Ready, set")"));
-    EXPECT_EQ(expect.target.kind, app::Target::Kind::Property);
-    EXPECT_EQ(expect.target.prop, app::Prop::Y);
+        only<driver::cmd::Expect>(parsed(R"(expect "Main Camera"/"Btn \"Go\" 1.0"/"#2"/x.y  ==  "Ready, set")"));
+    EXPECT_EQ(expect.target.kind, driver::Target::Kind::Property);
+    EXPECT_EQ(expect.target.prop, driver::Prop::Y);
     const auto& steps = expect.target.object.steps;
     ASSERT_EQ(steps.size(), 4u);
     EXPECT_EQ(steps[0].name, "Main Camera");
@@ -138,7 +138,7 @@ TEST(ScriptTest, PathsTakeNamesQuotedNamesAndChildIndices) {
 // What a recording or a failure message writes must read back as the same bytes, whatever a name or
 // a key holds.
 TEST(ScriptTest, AwkwardNamesAndKeysReadBackAsWritten) {
-    using Kind = app::Target::Kind;
+    using Kind = driver::Target::Kind;
     const std::string awkward[] = {
         "plain",
         "a\"b",
@@ -167,62 +167,62 @@ TEST(ScriptTest, AwkwardNamesAndKeysReadBackAsWritten) {
         std::string("nul\0byte", 8),
     };
     for (const std::string& word : awkward) {
-        SCOPED_TRACE(app::scriptWord(word));
+        SCOPED_TRACE(driver::scriptWord(word));
         // The store as a recording starts with it.
-        EXPECT_EQ(only<app::cmd::SetPref>(parsed("pref " + app::scriptWord(word) + " 7")).key, word);
+        EXPECT_EQ(only<driver::cmd::SetPref>(parsed("pref " + driver::scriptWord(word) + " 7")).key, word);
 
-        const app::ObjectPath path{{app::PathStep{word}, app::PathStep{"child"}}};
-        const auto dump = only<app::cmd::Dump>(parsed("dump " + path.text()));
+        const driver::ObjectPath path{{driver::PathStep{word}, driver::PathStep{"child"}}};
+        const auto dump = only<driver::cmd::Dump>(parsed("dump " + path.text()));
         ASSERT_TRUE(dump.object);
         ASSERT_EQ(dump.object->steps.size(), 2u);
         EXPECT_EQ(dump.object->steps[0].name, word);
         EXPECT_EQ(dump.object->steps[0].index, -1);
         EXPECT_EQ(dump.object->steps[1].name, "child");
 
-        const app::Target property{Kind::Property, path, app::Prop::X, ""};
-        const auto read = only<app::cmd::Expect>(parsed("expect " + property.text() + " == 1")).target;
+        const driver::Target property{Kind::Property, path, driver::Prop::X, ""};
+        const auto read = only<driver::cmd::Expect>(parsed("expect " + property.text() + " == 1")).target;
         ASSERT_EQ(read.object.steps.size(), 2u);
         EXPECT_EQ(read.object.steps[0].name, word);
-        EXPECT_EQ(read.prop, app::Prop::X);
+        EXPECT_EQ(read.prop, driver::Prop::X);
 
         for (const Kind kind : {Kind::Pref, Kind::CountTag, Kind::CountName, Kind::CountSprite, Kind::Log}) {
-            const app::Target target{kind, {}, app::Prop::Exists, word};
-            const auto expect = only<app::cmd::Expect>(parsed("expect " + target.text() + " == 1"));
+            const driver::Target target{kind, {}, driver::Prop::Exists, word};
+            const auto expect = only<driver::cmd::Expect>(parsed("expect " + target.text() + " == 1"));
             EXPECT_EQ(expect.target.kind, kind);
             EXPECT_EQ(expect.target.key, word);
             EXPECT_EQ(expect.target.text(), target.text());
         }
     }
     // Control bytes are written as \xHH, so a recording holds only visible text.
-    EXPECT_EQ(app::scriptWord("\r"), R"("\x0D")");
-    EXPECT_EQ(app::scriptWord("a\"b"), R"("a\"b")");
+    EXPECT_EQ(driver::scriptWord("\r"), R"("\x0D")");
+    EXPECT_EQ(driver::scriptWord("a\"b"), R"("a\"b")");
     // What read before reads the same: a backslash before anything but a quote, a backslash or two hex
     // digits after an x stands for the character after it.
-    EXPECT_EQ(only<app::cmd::SetPref>(parsed(R"(pref "a\qb\x4\xg1" 1)")).key, "aqbx4xg1");
-    EXPECT_EQ(only<app::cmd::SetPref>(parsed(R"(pref "\x41\x0a\\" 1)")).key, "A\n\\");
+    EXPECT_EQ(only<driver::cmd::SetPref>(parsed(R"(pref "a\qb\x4\xg1" 1)")).key, "aqbx4xg1");
+    EXPECT_EQ(only<driver::cmd::SetPref>(parsed(R"(pref "\x41\x0a\\" 1)")).key, "A\n\\");
 }
 
 TEST(ScriptTest, PointerCommandsTakeANameOrAWorldPoint) {
-    const auto atPoint = only<app::cmd::Press>(parsed("press -1.5 +2"));
+    const auto atPoint = only<driver::cmd::Press>(parsed("press -1.5 +2"));
     EXPECT_EQ(std::get<engine::Vec2>(atPoint.spot), (engine::Vec2{-1.5f, 2.0f}));
     // A lone number is a name: objects are called "1" to "20" in the level selection.
-    const auto named = only<app::cmd::Tap>(parsed("tap 12"));
-    EXPECT_EQ(std::get<app::ObjectPath>(named.spot).steps[0].name, "12");
+    const auto named = only<driver::cmd::Tap>(parsed("tap 12"));
+    EXPECT_EQ(std::get<driver::ObjectPath>(named.spot).steps[0].name, "12");
 
-    const auto drag = only<app::cmd::Drag>(parsed("drag Coin 3 -2"));
+    const auto drag = only<driver::cmd::Drag>(parsed("drag Coin 3 -2"));
     EXPECT_EQ(drag.to, (engine::Vec2{3, -2}));
     EXPECT_DOUBLE_EQ(drag.seconds, 0.3);
-    EXPECT_DOUBLE_EQ(only<app::cmd::Drag>(parsed("drag Coin 3 -2 1.25")).seconds, 1.25);
+    EXPECT_DOUBLE_EQ(only<driver::cmd::Drag>(parsed("drag Coin 3 -2 1.25")).seconds, 1.25);
 }
 
 TEST(ScriptTest, EveryKindOfTargetReadsWithItsKey) {
     struct Case {
         const char* line;
-        app::Target::Kind kind;
+        driver::Target::Kind kind;
         const char* key;
         const char* text;
     };
-    using Kind = app::Target::Kind;
+    using Kind = driver::Target::Kind;
     const Case cases[] = {
         {"expect field GameManager.addcount == 1", Kind::Field, "GameManager.addcount",
          "field GameManager.addcount"},
@@ -238,7 +238,7 @@ TEST(ScriptTest, EveryKindOfTargetReadsWithItsKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const auto expect = only<app::cmd::Expect>(parsed(c.line));
+        const auto expect = only<driver::cmd::Expect>(parsed(c.line));
         EXPECT_EQ(expect.target.kind, c.kind);
         EXPECT_EQ(expect.target.key, c.key);
         EXPECT_EQ(expect.target.text(), c.text);
@@ -255,8 +255,8 @@ TEST(ScriptTest, ValuesAreNumbersBooleansWordsStringsOrMarks) {
         "expect Coin.x >= marked\n"
         "expect Coin.x == marked-1.5\n");
     ASSERT_EQ(script.commands().size(), 7u);
-    const auto value = [&](int i) { return std::get<app::cmd::Expect>(script.commands()[i].action).value; };
-    EXPECT_EQ(std::get<app::cmd::Expect>(script.commands()[1].action).op, CompareOp::Near);
+    const auto value = [&](int i) { return std::get<driver::cmd::Expect>(script.commands()[i].action).value; };
+    EXPECT_EQ(std::get<driver::cmd::Expect>(script.commands()[1].action).op, CompareOp::Near);
     EXPECT_EQ(value(1).literal.kind(), Reading::Kind::Number);
     EXPECT_EQ(value(1).literal.str(), "-0.25");
     EXPECT_EQ(value(2).literal.kind(), Reading::Kind::Bool);
@@ -313,8 +313,8 @@ TEST(ScriptTest, ReadingsCompareAsNumbersWhenBothSidesAreNumbers) {
         {Reading::number(1), CompareOp::Equal, Reading(), false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.actual.str() + " " + std::string(app::opText(c.op)) + " " + c.expected.str());
-        EXPECT_EQ(app::compare(c.actual, c.op, c.expected), c.holds);
+        SCOPED_TRACE(c.actual.str() + " " + std::string(driver::opText(c.op)) + " " + c.expected.str());
+        EXPECT_EQ(driver::compare(c.actual, c.op, c.expected), c.holds);
     }
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "app/Reading.h"
+#include "driver/Reading.h"
 #include "rules/LevelTable.h"
 #include "scenes/GameSetup.h"
 
@@ -44,9 +44,9 @@ CLI::Validator wholeNumber() {
 CLI::Validator positive(double most, const char* unit = "seconds") {
     return CLI::Validator(
         [most, unit](std::string& text) -> std::string {
-            if (const auto n = parseNumber(text); n && *n > 0 && *n <= most) return {};
+            if (const auto n = driver::parseNumber(text); n && *n > 0 && *n <= most) return {};
             return "'" + text + "' is not a number of " + unit + " above 0, at most " +
-                   Reading::number(most).display();
+                   driver::Reading::number(most).display();
         },
         "");
 }
@@ -55,9 +55,9 @@ CLI::Validator positive(double most, const char* unit = "seconds") {
 CLI::Validator seconds(double lo, double hi) {
     return CLI::Validator(
         [lo, hi](std::string& text) -> std::string {
-            if (const auto n = parseNumber(text); n && *n >= lo && *n <= hi) return {};
-            return "'" + text + "' is not a number of seconds from " + Reading::number(lo).display() +
-                   " to " + Reading::number(hi).display();
+            if (const auto n = driver::parseNumber(text); n && *n >= lo && *n <= hi) return {};
+            return "'" + text + "' is not a number of seconds from " + driver::Reading::number(lo).display() +
+                   " to " + driver::Reading::number(hi).display();
         },
         "");
 }

@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
-#include "app/Bot.h"
 #include "app/HeadlessDriver.h"
-#include "app/Monkey.h"
-#include "app/ScreenshotRuntime.h"
-#include "app/WindowRuntime.h"
+#include "bots/Bot.h"
+#include "bots/Monkey.h"
+#include "desktop/ScreenshotRuntime.h"
+#include "desktop/WindowRuntime.h"
 #include "platform/LogFile.h"
 #include "platform/Prefs.h"
 
@@ -63,13 +63,13 @@ int runProgram(int argc, const char* const* argv) {
         case Options::Runtime::Headless:
             return HeadlessDriver::run(options, std::cout, std::cerr);
         case Options::Runtime::Bot:
-            return Bot::run(options, std::cout, std::cerr);
+            return bots::Bot::run(options, std::cout, std::cerr);
         case Options::Runtime::Monkey:
-            return Monkey::run(options, std::cout, std::cerr);
+            return bots::Monkey::run(options, std::cout, std::cerr);
         case Options::Runtime::Window:
-            return WindowRuntime::run(options, std::cout, std::cerr);
+            return desktop::WindowRuntime::run(options, std::cout, std::cerr);
         case Options::Runtime::Screenshot:
-            return ScreenshotRuntime::run(options, std::cout, std::cerr);
+            return desktop::ScreenshotRuntime::run(options, std::cout, std::cerr);
     }
     return kUsageError;
 }

@@ -14,23 +14,23 @@ namespace {
 constexpr int kUsageError = 2;
 }
 
-std::variant<Script, int> Session::readScript(const Options& options, std::ostream& err) {
-    if (!options.script) return Script{};
+std::variant<driver::Script, int> Session::readScript(const Options& options, std::ostream& err) {
+    if (!options.script) return driver::Script{};
     std::ifstream file(*options.script, std::ios::binary);
     const std::string text = file ? std::string(std::istreambuf_iterator<char>(file), {}) : std::string();
     if (!file.is_open() || file.bad()) {
         err << "saladbar: cannot read the script " << options.script->string() << '\n';
         return kUsageError;
     }
-    auto parsed = Script::parse(text);
-    if (auto* error = std::get_if<ScriptError>(&parsed)) {
+    auto parsed = driver::Script::parse(text);
+    if (auto* error = std::get_if<driver::ScriptError>(&parsed)) {
         err << error->message() << '\n';
         return kUsageError;
     }
-    return std::get<Script>(std::move(parsed));
+    return std::get<driver::Script>(std::move(parsed));
 }
 
-Session::Session(const Options& options, Script script, std::ostream& out, const PrefValues& carried)
+Session::Session(const Options& options, driver::Script script, std::ostream& out, const PrefValues& carried)
     : world_(options.seed), runner_(world_, std::move(script), options.dt, out) {
     for (const auto& [lowest, sink] : options.logSinks) world_.log().addSink(lowest, sink);
     // The store and the device come first: the persistent objects and the first scene read them

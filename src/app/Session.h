@@ -11,8 +11,8 @@
 #include <variant>
 
 #include "app/Options.h"
-#include "app/Script.h"
-#include "app/ScriptRunner.h"
+#include "driver/Script.h"
+#include "driver/ScriptRunner.h"
 #include "platform/World.h"
 
 namespace app {
@@ -21,25 +21,25 @@ class Session {
 public:
     /// The script the options name (an empty one without --script), or the exit code after
     /// printing why it cannot run: "line N: REASON" for a malformed script.
-    static std::variant<Script, int> readScript(const Options& options, std::ostream& err);
+    static std::variant<driver::Script, int> readScript(const Options& options, std::ostream& err);
 
     using PrefValues = std::map<std::string, int, std::less<>>;
 
     /// Builds the world and opens the first scene; nothing of the script has run but its leading prefs.
     /// `carried` goes into the store first, as a game started again keeps what it had stored.
     /// Checks, dumps and failures of the script go to `out`.
-    Session(const Options& options, Script script, std::ostream& out, const PrefValues& carried = {});
+    Session(const Options& options, driver::Script script, std::ostream& out, const PrefValues& carried = {});
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     engine::World& world() { return world_; }
-    ScriptRunner& script() { return runner_; }
+    driver::ScriptRunner& script() { return runner_; }
 
 private:
     void openFirstScene(const Options& options);
 
     engine::World world_;
-    ScriptRunner runner_;
+    driver::ScriptRunner runner_;
 };
 
 }  // namespace app

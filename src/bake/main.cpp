@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
-#include "desktop/AssetBaker.h"
-#include "desktop/FontSet.h"
+#include "bake/AssetBaker.h"
+#include "bake/FontLookup.h"
 #include "platform/World.h"
 #include "scenes/GameSetup.h"
 
@@ -26,7 +26,7 @@ std::string escaped(const std::string& path) {
     return out;
 }
 
-bool writeDepfile(const std::string& depfile, const std::string& target, const desktop::FontFiles& fonts) {
+bool writeDepfile(const std::string& depfile, const std::string& target, const sdl::FontFiles& fonts) {
     std::ofstream out(depfile);
     out << escaped(target) << ':';
     for (const std::string* file : {&fonts.emoji, &fonts.bold, &fonts.regular})
@@ -47,13 +47,13 @@ int main(int argc, char** argv) {
     const auto log = [](const std::string& line) { std::cerr << "saladbar_bake: " << line << '\n'; };
     world.log().addSink(engine::Log::Level::Info, [&](engine::Log::Level, const std::string& line) { log(line); });
     game::prepare(world);
-    desktop::FontSet fonts({}, log);
+    const auto fonts = bake::openFonts({}, log);
     std::string error;
-    if (!desktop::bakeAssets(world.resources(), fonts, folder, error)) {
+    if (!bake::bakeAssets(world.resources(), *fonts, folder, error)) {
         std::cerr << "saladbar_bake: " << error << '\n';
         return 1;
     }
-    if (argc == 3 && !writeDepfile(argv[2], (folder / "manifest.json").string(), fonts.files())) {
+    if (argc == 3 && !writeDepfile(argv[2], (folder / "manifest.json").string(), fonts->files())) {
         std::cerr << "saladbar_bake: cannot write " << argv[2] << '\n';
         return 1;
     }

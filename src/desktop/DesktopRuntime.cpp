@@ -9,20 +9,16 @@
 #include <memory>
 #include <optional>
 
-#include "desktop/AssetPack.h"
-#include "desktop/FontSet.h"
-#include "desktop/PngFile.h"
-#include "desktop/PointerFeed.h"
-#include "desktop/Renderer.h"
-#include "desktop/SdlAudio.h"
 #include "platform/World.h"
+#include "sdl/AssetPack.h"
+#include "sdl/Host.h"
 
 namespace desktop {
 
-namespace {
+using sdl::AssetPack;
+using sdl::Command;
 
-constexpr double kStep = 1.0 / 60.0;
-constexpr int kMaxStepsPerFrame = 6;
+namespace {
 
 /// Writes what the player did as a play script that replays the session frame for frame.
 class Recorder {
@@ -103,65 +99,48 @@ bool graphicsDevicePresent() {
 #endif
 }
 
-/// Unloads the pages of `assets` before the renderer that holds their textures goes.
-class PagesOfRenderer {
+/// Waits out what is left of a 1/60 s frame when presenting does not wait for the display.
+class FramePacer {
 public:
-    explicit PagesOfRenderer(AssetPack& assets) : assets_(assets) {}
-    ~PagesOfRenderer() { assets_.unloadPages(); }
-    PagesOfRenderer(const PagesOfRenderer&) = delete;
-    PagesOfRenderer& operator=(const PagesOfRenderer&) = delete;
+    void wait() {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const Uint64 step = static_cast<Uint64>(sdl::Host::kStep * frequency);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A frame that ran late starts the count again rather than hurrying the next ones.
+        next_ = (next_ == 0 || now > next_ + step) ? now + step : next_ + step;
+        if (next_ > now) SDL_Delay(static_cast<Uint32>(static_cast<double>(next_ - now) * 1000.0 / frequency));
+    }
 
 private:
-    AssetPack& assets_;
+    Uint64 next_ = 0;
 };
 
-/// The frame loop until the window closes or the game quits. Everything that holds textures or
-/// the audio device lives here, so it is released before the renderer that owns the textures.
+/// The frame loop until the window closes or the game quits.
 void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
                   SDL_Renderer* sdlRenderer, AssetPack& assets) {
     const auto log = [&world](const std::string& line) { world.log().warn(line); };
-    const PagesOfRenderer pages(assets);
-    const auto fonts = FontSet::fromFiles(assets.fonts(), log);
-    Renderer renderer(sdlRenderer, assets, *fonts, log);
-    SdlAudio audio(assets, log);
-    world.audio().setBackend(&audio);
+    sdl::Host host(world, sdlRenderer, assets, sdl::Host::Sound::On, log);
     world.system().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdlRenderer, &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    PointerFeed feed;
     Recorder recorder(options.recordFile, options.recordHeader, options.recordPrefs);
-    bool running = true, paused = false, fullscreen = options.fullscreen;
-    Uint64 last = SDL_GetPerformanceCounter();
-    double owed = 0.0;
-    const auto outputSize = [&] {
-        int pw = 1, ph = 1;
-        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
-        return engine::Vec2{static_cast<float>(pw), static_cast<float>(ph)};
-    };
-
+    const auto record = [&](const std::optional<Command>& command) { recorder.frame(command, world); };
+    FramePacer pacer;
+    bool running = true, fullscreen = options.fullscreen;
     while (running && !world.system().quitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            feed.handle(e, window, outputSize());
+            host.feed().handle(e, window, host.outputSize());
             switch (e.type) {
                 case SDL_QUIT:
                     running = false;
                     break;
-                case SDL_WINDOWEVENT: {
-                    const bool wasPaused = paused;
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                        e.window.event == SDL_WINDOWEVENT_HIDDEN)
-                        paused = true;
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                        e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                        e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                        e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                        paused = false;
-                    if (paused != wasPaused) audio.setPaused(paused);
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                        host.setPaused(true);
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                        host.setPaused(false);
                     break;
-                }
                 case SDL_KEYDOWN:
                     if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) {
                         fullscreen = !fullscreen;
@@ -172,35 +151,15 @@ void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window
                     break;
             }
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed =
-            static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-        last = now;
-        if (paused) {
-            owed = 0.0;  // a phone app in the background stands still and does not catch up
+        if (host.paused()) {
             SDL_Delay(50);
             continue;
         }
-        owed = std::min(owed + elapsed, kStep * kMaxStepsPerFrame);
-        const engine::Vec2 screen = outputSize();
-        world.system().setScreenSize(screen);
-        while (owed >= kStep && !world.system().quitRequested()) {
-            owed -= kStep;
-            recorder.frame(feed.take(world), world);
-            world.step(static_cast<float>(kStep));
-        }
         SDL_ShowCursor(world.input().cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
-        renderer.draw(world, screen);
-        SDL_RenderPresent(sdlRenderer);
-        if (!vsync) {
-            // Without vertical sync nothing paces the loop: wait out the rest of a step.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
-                                 static_cast<double>(SDL_GetPerformanceFrequency());
-            if (spent < kStep) SDL_Delay(static_cast<Uint32>((kStep - spent) * 1000.0));
-        }
+        host.frame(record);
+        if (!host.presentWaits()) pacer.wait();
     }
     recorder.finish();
-    world.audio().setBackend(nullptr);
 }
 
 }  // namespace
@@ -236,44 +195,6 @@ int runWindow(engine::World& world, const WindowOptions& options, AssetPack& ass
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);
     return 0;
-}
-
-bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, AssetPack& assets,
-                    std::string& error) {
-    const int w = std::max(16, static_cast<int>(size.x));
-    const int h = std::max(16, static_cast<int>(size.y));
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        error = std::string("cannot make a picture: ") + SDL_GetError();
-        return false;
-    }
-    SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
-    if (!sdlRenderer) {
-        error = std::string("cannot make a picture: ") + SDL_GetError();
-        SDL_FreeSurface(surface);
-        return false;
-    }
-    const auto log = [&world](const std::string& line) { world.log().warn(line); };
-    bool ok = false;
-    {
-        // Released before the renderer that owns their textures.
-        const PagesOfRenderer pages(assets);
-        const auto fonts = FontSet::fromFiles(assets.fonts(), log);
-        Renderer renderer(sdlRenderer, assets, *fonts, log);
-        const engine::Vec2 before = world.system().screenSize();
-        world.system().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-        renderer.draw(world, {static_cast<float>(w), static_cast<float>(h)});
-        SDL_RenderPresent(sdlRenderer);
-        world.system().setScreenSize(before);
-        // Blending leaves the alpha a hair under full: what a player sees is opaque, and so is the file.
-        auto* pixels = static_cast<unsigned char*>(surface->pixels);
-        for (int y = 0; y < surface->h; ++y)
-            for (int x = 0; x < surface->w; ++x) pixels[y * surface->pitch + x * 4 + 3] = 255;  // RGBA32: alpha last
-        ok = writePng(*surface, file, error);
-    }
-    SDL_DestroyRenderer(sdlRenderer);
-    SDL_FreeSurface(surface);
-    return ok;
 }
 
 }  // namespace desktop

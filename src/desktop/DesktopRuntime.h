@@ -1,21 +1,22 @@
-// DesktopRuntime: the game in a window. Fixed steps of 1/60 s taken from the clock (at most six
-// per drawn frame), vsync, mouse and touch as one pointer, Escape/Backspace/back as the back key,
-// F11 for full screen, pause while minimised or hidden. Can record the session as a play script.
+// DesktopRuntime: the game in a window, on the shared front end's clock (sdl::Host), at the
+// display's pace or 60 frames a second where presenting does not wait; mouse and touch as one
+// pointer, Escape/Backspace/back as the back key, F11 for full screen, pause while minimised or
+// hidden. Can record the session as a play script.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/Math.h"
-
 namespace engine {
 class World;
 }
 
-namespace desktop {
-
+namespace sdl {
 class AssetPack;
+}
+
+namespace desktop {
 
 struct WindowOptions {
     int width = 1280;
@@ -31,11 +32,6 @@ bool displayAvailable();
 
 /// Runs the game, drawn and heard through `assets`, until the window closes or the game quits.
 /// Returns the process exit code.
-int runWindow(engine::World& world, const WindowOptions& options, AssetPack& assets);
-
-/// Plays nothing: draws the world as it stands into a PNG of `size` pixels, off screen.
-/// Returns false (with a one-line message in `error`) when the file cannot be written.
-bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, AssetPack& assets,
-                    std::string& error);
+int runWindow(engine::World& world, const WindowOptions& options, sdl::AssetPack& assets);
 
 }  // namespace desktop

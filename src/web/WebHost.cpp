@@ -10,7 +10,7 @@
 #include <utility>
 #include <variant>
 
-#include "app/Script.h"
+#include "driver/Script.h"
 #include "platform/PrefsFile.h"
 #include "platform/World.h"
 #include "scenes/GameSetup.h"
@@ -19,14 +19,11 @@ namespace web {
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-constexpr int kMaxStepsPerFrame = 6;
-
 /// The one command of a script line, or its error.
-std::variant<app::Command, std::string> parseLine(const std::string& line) {
-    auto parsed = app::Script::parse(line);
-    if (const auto* error = std::get_if<app::ScriptError>(&parsed)) return error->reason;
-    const auto& commands = std::get<app::Script>(parsed).commands();
+std::variant<driver::Command, std::string> parseLine(const std::string& line) {
+    auto parsed = driver::Script::parse(line);
+    if (const auto* error = std::get_if<driver::ScriptError>(&parsed)) return error->reason;
+    const auto& commands = std::get<driver::Script>(parsed).commands();
     if (commands.size() != 1) return std::string("one target, please");
     return commands.front();
 }
@@ -41,7 +38,7 @@ std::pair<int, int> stageSize() {
 }  // namespace
 
 WebHost::WebHost(const app::Options& options)
-    : session_(options, app::Script{}, std::cout), inspector_(session_.world()) {
+    : session_(options, driver::Script{}, std::cout), inspector_(session_.world()) {
     auto& log = session_.world().log();
     // What the store said while it opened, then each warning as it happens: one console line each,
     // as the desktop prints them on stderr.
@@ -63,11 +60,7 @@ WebHost::WebHost(const app::Options& options)
 }
 
 WebHost::~WebHost() {
-    session_.world().audio().setBackend(nullptr);
-    audio_.reset();
-    renderer_.reset();
-    fonts_.reset();
-    if (assets_) assets_->unloadPages();
+    host_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -88,44 +81,22 @@ bool WebHost::start(const std::string& assetFolder, std::string& error) {
         return false;
     }
     // The pages load as the frames first draw from them.
-    assets_ = desktop::AssetPack::open(assetFolder, error);
+    assets_ = sdl::AssetPack::open(assetFolder, error);
     if (!assets_) return false;
     auto& world = session_.world();
     const auto log = [&world](const std::string& line) { world.log().write(line); };
-    fonts_ = desktop::FontSet::fromFiles(assets_->fonts(), log);
-    renderer_ = std::make_unique<desktop::Renderer>(sdlRenderer_, *assets_, *fonts_, log);
-    audio_ = std::make_unique<desktop::SdlAudio>(*assets_, log);
-    world.audio().setBackend(audio_.get());
-    last_ = emscripten_get_now() / 1000.0;
-    owed_ = kStep;  // the first frame steps and draws at once
+    host_ = std::make_unique<sdl::Host>(world, sdlRenderer_, *assets_, sdl::Host::Sound::On, log);
     return true;
 }
 
 void WebHost::frame() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) feed_.handle(e, window_, outputSize());
-    const double now = emscripten_get_now() / 1000.0;
-    const double elapsed = now - last_;
-    last_ = now;
-    if (hidden_ || leaving_) {
-        owed_ = 0.0;
-        return;
-    }
+    while (SDL_PollEvent(&e)) host_->feed().handle(e, window_, host_->outputSize());
+    if (leaving_) return;
     fitToPage();
-    auto& world = session_.world();
-    owed_ = std::min(owed_ + elapsed, kStep * kMaxStepsPerFrame);
-    const engine::Vec2 screen = outputSize();
-    world.system().setScreenSize(screen);
-    while (owed_ >= kStep && !world.system().quitRequested()) {
-        owed_ -= kStep;
-        feed_.take(world);
-        world.step(static_cast<float>(kStep));
-        ++frames_;
-    }
-    renderer_->draw(world, screen);
-    SDL_RenderPresent(sdlRenderer_);
+    frames_ += host_->frame();
     saveIfChanged();
-    if (world.system().quitRequested()) {
+    if (session_.world().system().quitRequested()) {
         // The exit prompt's yes: the page goes back to where the player came from.
         leaving_ = true;
         EM_ASM(saladbarPage.leave(););
@@ -139,18 +110,8 @@ void WebHost::fitToPage() {
     if (w != ww || h != wh) SDL_SetWindowSize(window_, w, h);
 }
 
-engine::Vec2 WebHost::outputSize() const {
-    int pw = 1, ph = 1;
-    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
-    return {static_cast<float>(pw), static_cast<float>(ph)};
-}
-
 void WebHost::setHidden(bool hidden) {
-    if (hidden == hidden_) return;
-    hidden_ = hidden;
-    if (audio_) audio_->setPaused(hidden);
-    owed_ = 0.0;
-    last_ = emscripten_get_now() / 1000.0;
+    if (host_) host_->setPaused(hidden);
 }
 
 void WebHost::stay() {
@@ -158,8 +119,6 @@ void WebHost::stay() {
     world.system().cancelQuit();
     world.loadSceneNow(game::firstScene());
     leaving_ = false;
-    owed_ = 0.0;
-    last_ = emscripten_get_now() / 1000.0;
 }
 
 void WebHost::setOnline(bool online) {
@@ -176,24 +135,24 @@ void WebHost::saveIfChanged() {
 std::string WebHost::read(const std::string& target) {
     const auto command = parseLine("mark " + target);
     if (const auto* error = std::get_if<std::string>(&command)) return "error: " + *error;
-    const auto& mark = std::get<app::cmd::Mark>(std::get<app::Command>(command).action);
-    const app::Reading reading = inspector_.read(mark.target);
+    const auto& mark = std::get<driver::cmd::Mark>(std::get<driver::Command>(command).action);
+    const driver::Reading reading = inspector_.read(mark.target);
     return reading.str();
 }
 
 std::string WebHost::locate(const std::string& name) {
     const auto command = parseLine("tap " + name);
     if (std::holds_alternative<std::string>(command)) return "null";
-    const auto& tap = std::get<app::cmd::Tap>(std::get<app::Command>(command).action);
-    const auto* path = std::get_if<app::ObjectPath>(&tap.spot);
-    const engine::Object* object = path ? inspector_.find(*path) : nullptr;
+    const auto& tap = std::get<driver::cmd::Tap>(std::get<driver::Command>(command).action);
+    const auto* path = std::get_if<driver::ObjectPath>(&tap.spot);
+    const engine::Object* object = path && host_ ? inspector_.find(*path) : nullptr;
     if (!object) return "null";
     auto& world = session_.world();
-    const engine::Vec2 centre = app::Inspector::centre(*object);
+    const engine::Vec2 centre = driver::Inspector::centre(*object);
     const engine::Vec2 pixel = world.worldToScreen({centre.x, centre.y, 0.0f});
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    const engine::Vec2 out = outputSize();
+    const engine::Vec2 out = host_->outputSize();
     std::ostringstream text;
     text << "[" << pixel.x * static_cast<float>(ww) / out.x << ", " << pixel.y * static_cast<float>(wh) / out.y
          << "]";

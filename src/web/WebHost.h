@@ -1,10 +1,10 @@
-// WebHost: the game in a browser page. The browser calls frame() once per animation frame; it
-// steps the world at 1/60 s from the clock (at most six steps a frame, none while the page is
-// hidden and no catching up after), feeds the first finger or the mouse as the pointer through the
-// shared PointerFeed and draws with the shared renderer. What the page's script tells it (hidden,
-// back, online) and what the page may read (frames, readings, where an object is drawn) come
-// through here; the store is saved by the page whenever it changes, and at the first frame when
-// the start changed it (a level chosen through the query, a main file repaired from its backup).
+// WebHost: the game in a browser page, on the shared front end (sdl::Host). The browser calls
+// frame() once per animation frame; the host's clock steps the world (none while the page is
+// hidden and no catching up after), the first finger or the mouse is the pointer and the shared
+// renderer draws. What the page's script tells it (hidden, back, online) and what the page may
+// read (frames, readings, where an object is drawn) come through here; the store is saved by the
+// page whenever it changes, and at the first frame when the start changed it (a level chosen
+// through the query, a main file repaired from its backup).
 #pragma once
 
 #include <SDL.h>
@@ -13,14 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "app/Inspector.h"
 #include "app/Options.h"
 #include "app/Session.h"
-#include "desktop/AssetPack.h"
-#include "desktop/FontSet.h"
-#include "desktop/PointerFeed.h"
-#include "desktop/Renderer.h"
-#include "desktop/SdlAudio.h"
+#include "driver/Inspector.h"
+#include "sdl/AssetPack.h"
+#include "sdl/Host.h"
 
 namespace web {
 
@@ -38,7 +35,9 @@ public:
     void frame();
 
     void setHidden(bool hidden);
-    void back() { feed_.back(); }
+    void back() {
+        if (host_) host_->feed().back();
+    }
     void setOnline(bool online);
     /// The exit prompt's yes found nowhere to go: the game plays on from its first scene.
     void stay();
@@ -52,23 +51,16 @@ public:
 private:
     /// Keeps the canvas the size of the page, in device pixels.
     void fitToPage();
-    engine::Vec2 outputSize() const;
     /// Hands the store to the page for saving once a step has changed it.
     void saveIfChanged();
 
     app::Session session_;
-    app::Inspector inspector_;
+    driver::Inspector inspector_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
-    std::unique_ptr<desktop::AssetPack> assets_;
-    std::unique_ptr<desktop::FontSet> fonts_;
-    std::unique_ptr<desktop::Renderer> renderer_;
-    std::unique_ptr<desktop::SdlAudio> audio_;
-    desktop::PointerFeed feed_;
-    bool hidden_ = false;
+    std::unique_ptr<sdl::AssetPack> assets_;
+    std::unique_ptr<sdl::Host> host_;
     bool leaving_ = false;
-    double last_ = 0.0;
-    double owed_ = 0.0;
     long long frames_ = 0;
     std::map<std::string, int, std::less<>> saved_;
 };
