@@ -12,7 +12,8 @@ rm -rf "$page" && mkdir -p "$page" && page="$(cd "$page" && pwd)"
 cp "$game/saladbar.js" "$game/saladbar.wasm" "$page/"
 cp "$root"/src/web/page/{index.html,manifest.webmanifest,icon.svg,check.js} "$page/"
 cp -r "$assets" "$page/assets"
-[ ! -d "$assets/../icons" ] || cp -r "$assets/../icons" "$page/icons"
+# The bake draws the icons into the assets' icons/ folder; the page keeps them at its top.
+mv "$page/assets/icons" "$page/icons"
 
 # The build's name changes with any of its files.
 files() { (cd "$page" && find . -type f ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort); }
