@@ -470,9 +470,10 @@ for (const [what, fault] of [['answered with an error', refused], ['cut short', 
       const page = await openGame(browser, host.origin);
       assert.equal((await linesWith(page, file.slice(1), 2)).length, 2, page.lines.join('\n'));
       assert.equal(pageAsks, 3);
+      for (const deadline = Date.now() + 30000; workerAsks === 0 && Date.now() < deadline;) await sleep(100);
+      assert.ok(workerAsks > 0, 'the worker asked for the file');
       await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !r || (!r.installing && !r.active)),
         { timeout: 30000, polling: 200 });
-      assert.ok(workerAsks > 0, 'the worker asked for the file');
       const cached = await page.evaluate((name) => caches.keys().then((names) => Promise.all(names.map((n) =>
         caches.open(n).then((c) => c.match(name)).then((hit) => (hit ? hit.arrayBuffer().then((b) => b.byteLength) : -1))))),
       file.slice(1));
