@@ -30,15 +30,18 @@ Module['printErr'] = (text) => console.warn(text);
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The loading picture (drawn by index.html itself): the bar fills with the bytes of the start,
-// then waits for the game's first frame.
+// The loading picture (drawn by index.html itself): the bar fills to nine tenths with the bytes
+// of the start, the rest once the game starts, and the picture goes at the game's first frame.
 const loading = {
   wanted: 0,
   here: 0,
+  starting: false,
   want(bytes) { this.wanted += bytes; this.show(); },
   got(bytes) { this.here += bytes; this.show(); },
+  started() { this.starting = true; this.show(); },
   show() {
-    const done = this.wanted ? Math.min(1, this.here / this.wanted) : 0;
+    const bytes = this.wanted ? Math.min(1, this.here / this.wanted) : 0;
+    const done = 0.9 * bytes + (this.starting ? 0.1 : 0);
     document.documentElement.style.setProperty('--loaded', done.toFixed(3));
   },
 };
@@ -287,6 +290,7 @@ Module['preRun'] = [() => {
   Promise.all([openStore(), assetsFetched.then(writeAssets)]).then((ready) => {
     storeMode = ready[0];
     if (storeMode) options.push('--prefs', storeFolder + '/prefs.txt');
+    loading.started();
     removeRunDependency('saladbar-start');
   }).catch((error) => {
     console.error('saladbar: ' + error.message);
