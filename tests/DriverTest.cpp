@@ -378,7 +378,7 @@ TEST(DriverOptionsTest, OptionsReachTheirFieldsAndAdvertsDefaultByRuntime) {
     EXPECT_EQ(w.runtime, app::Options::Runtime::Window);
     EXPECT_EQ(w.seed, 1u);
     EXPECT_FLOAT_EQ(w.dt, 1.0f / 60.0f);
-    EXPECT_EQ(w.adsOutcome(), engine::AdsSdk::Outcome::Succeed);
+    EXPECT_EQ(w.adsOutcome(), engine::AdsSdk::Outcome::Fail);  // no make-believe adverts for players
 
     const auto failing = parse({"--headless", "--ads", "fail"});
     ASSERT_TRUE(std::holds_alternative<app::Options>(failing));
@@ -403,6 +403,40 @@ TEST(DriverOptionsTest, StartUpAppliesTheStoreTheDeviceAndTheLeadingPrefsBeforeT
     session.script().run();
     EXPECT_EQ(world.prefs().getInt("late"), 1);
     EXPECT_EQ(session.script().summary(), "1 passed, 0 failed");
+}
+
+TEST(DriverOptionsTest, AWindowOrPageShowsNoAdvertUnlessAskedFor) {
+    // A first-time child chooses level 1: the interstitial asked for on the way would cover the
+    // screen a few seconds later. The page reads its options as the window does.
+    const struct {
+        std::vector<const char*> args;
+        bool shown;
+    } cases[] = {
+        {{}, false},
+        {{"--ads", "fail"}, false},
+        {{"--ads", "succeed"}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> args{"--scene", "1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto parsed = parse(args);
+        ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
+        auto script = driver::Script::parse("wait 2\ntap Level1\nwait 8\n");
+        ASSERT_TRUE(std::holds_alternative<driver::Script>(script));
+        std::ostringstream out;
+        app::Session session(std::get<app::Options>(parsed), std::get<driver::Script>(std::move(script)), out);
+        session.script().run();
+        World& world = session.world();
+        const std::string with = c.args.empty() ? "the default" : c.args[1];
+        EXPECT_FALSE(world.ads().requests().empty()) << with << ": the game still asks for adverts";
+        EXPECT_EQ(world.ads().interstitialShowing(), c.shown) << with;
+        const engine::Object* card = world.findAny("AdInterstitial");
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->activeInHierarchy(), c.shown) << with;
+        const engine::Object* banner = world.findAny("AdBanner");
+        ASSERT_NE(banner, nullptr);
+        EXPECT_FALSE(!c.shown && banner->activeInHierarchy()) << with << ": a banner shows";
+    }
 }
 
 TEST(DriverOptionsTest, TheScenesOptionsAcceptAreTheScenesTheGameHas) {

@@ -1,4 +1,5 @@
-// 2D physics: trigger contacts reported once per touch, falling bodies, and the point hit test.
+// 2D physics: trigger contacts reported once per touch, also after a long rest, colliders without
+// an area, the order of reports after bodies were destroyed, falling bodies, and the point hit test.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -121,6 +122,168 @@ TEST_F(EnginePhysics, ASecondColliderAddedWhileOverlappingIsNotANewTouchOfTheFir
     EXPECT_EQ(contacts(dish), 2u);
 }
 
+struct WakeCase {
+    const char* name;
+    std::function<void(World&, Object&)> change;  ///< brings the resting dish onto the area
+};
+
+class EnginePhysicsWake : public EnginePhysics, public testing::WithParamInterface<WakeCase> {};
+
+TEST_P(EnginePhysicsWake, ABodyAtRestTouchesWhatTheGameBringsItTo) {
+    Object& area = body("Area", 0, true, {2, 2});
+    Object& dish = body("Dish", 2, false);
+    Object& walker = body("Walker", 50, false);  // keeps the world stepping while the others rest
+    const auto walk = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            walker.setPosition(walker.position() + engine::Vec3{0.1f, 0, 0});
+            frames(1);
+        }
+    };
+    walk(100);
+    GetParam().change(world, dish);
+    walk(2);
+    EXPECT_EQ(contacts(area), 1u);
+    EXPECT_EQ(contacts(dish), 1u);
+    walk(100);
+    EXPECT_EQ(contacts(area), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, EnginePhysicsWake,
+    testing::Values(
+        WakeCase{"Moved", [](World&, Object& o) { o.setPosition({1.2f, 0, 0}); }},
+        WakeCase{"ParentMoved",
+                 [](World& w, Object& o) {
+                     Object& tray = w.create("Tray");
+                     o.setParent(&tray);
+                     w.step(kStep);
+                     tray.setPosition({-0.8f, 0, 0});
+                 }},
+        WakeCase{"Scaled", [](World&, Object& o) { o.setLocalScale({3, 1, 1}); }},
+        WakeCase{"Resized", [](World&, Object& o) { o.getComponent<BoxCollider2D>()->setSize({3, 1}); }},
+        WakeCase{"Offset", [](World&, Object& o) { o.getComponent<BoxCollider2D>()->setOffset({-1, 0}); }},
+        WakeCase{"ColliderAdded",
+                 [](World&, Object& o) { o.addComponent<BoxCollider2D>(Vec2{1, 1}, Vec2{-1.5f, 0}); }},
+        WakeCase{"StartsFalling",
+                 [](World& w, Object& o) {
+                     o.setPosition({1.2f, 3, 0});
+                     w.step(kStep);
+                     o.addComponent<Rigidbody2D>(Rigidbody2D::Type::Dynamic, 10.0f);
+                     for (int i = 0; i < 40 && o.position().y > 1.4f; ++i) w.step(kStep);
+                 }}),
+    enginetest::rowName);
+
+struct NoAreaCase {
+    const char* name;
+    std::function<void(Object&)> build;   ///< gives the object, made over the area, its collider
+    std::function<void(Object&)> regrow;  ///< gives it an area again
+};
+
+class EnginePhysicsNoArea : public EnginePhysics, public testing::WithParamInterface<NoAreaCase> {};
+
+TEST_P(EnginePhysicsNoArea, AColliderWithoutAnAreaTouchesNothingUntilItHasOne) {
+    Object& area = body("Area", 0, true, {2, 2});
+    Object& flat = world.create("Flat");
+    flat.addComponent<Contacts>();
+    GetParam().build(flat);
+    frames(3);
+    EXPECT_EQ(contacts(area), 0u);
+    EXPECT_EQ(contacts(flat), 0u);
+    GetParam().regrow(flat);
+    frames(2);
+    EXPECT_EQ(contacts(area), 1u);
+    EXPECT_EQ(contacts(flat), 1u);
+}
+
+const auto sized = [](Vec2 size) {
+    return [size](Object& o) { o.getComponent<BoxCollider2D>()->setSize(size); };
+};
+const auto scaledTo = [](float s) { return [s](Object& o) { o.setLocalScale({s, s, 1}); }; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, EnginePhysicsNoArea,
+    testing::Values(NoAreaCase{"BoxOfSizeZero", [](Object& o) { o.addComponent<BoxCollider2D>(Vec2{0, 0}); },
+                               sized({1, 1})},
+                    NoAreaCase{"BoxThinnerThanTheSlop",
+                               [](Object& o) { o.addComponent<BoxCollider2D>(Vec2{1, 0.001f}); },
+                               sized({1, 1})},
+                    NoAreaCase{"PolygonOnALine",
+                               [](Object& o) {
+                                   o.addComponent<engine::PolygonCollider2D>(
+                                       std::vector<Vec2>{{0, 0}, {0.5f, 0}, {1, 0}});
+                               },
+                               [](Object& o) {
+                                   auto* polygon = o.getComponent<engine::PolygonCollider2D>();
+                                   polygon->setPoints({{0, 0}, {1, 0}, {0, 1}});
+                               }},
+                    NoAreaCase{"ScaledToZeroWhenBuilt",
+                               [](Object& o) {
+                                   o.setLocalScale({0, 0, 1});
+                                   o.addComponent<BoxCollider2D>();
+                               },
+                               scaledTo(1)},
+                    NoAreaCase{"ScaledToZeroLater",
+                               [](Object& o) {
+                                   o.setPosition({5, 0, 0});
+                                   o.addComponent<BoxCollider2D>();
+                                   o.world().step(kStep);
+                                   o.setLocalScale({0, 0, 1});
+                                   o.world().step(kStep);
+                                   o.setPosition({0, 0, 0});
+                               },
+                               scaledTo(1)},
+                    NoAreaCase{"ParentSquashedLater",
+                               [](Object& o) {
+                                   Object& parent = o.world().create("Parent");
+                                   parent.setPosition({5, 0, 0});
+                                   o.setParent(&parent, false);
+                                   o.addComponent<BoxCollider2D>();
+                                   o.world().step(kStep);
+                                   parent.setLocalScale({1, 0.0001f, 1});
+                                   o.world().step(kStep);
+                                   parent.setPosition({0, 0, 0});
+                               },
+                               [](Object& o) { o.parent()->setLocalScale({1, 1, 1}); }}),
+    enginetest::rowName);
+
+/// Pairs that begin to touch in one step, after as many bodies as they need were destroyed: the
+/// order of the reports (who is told first) follows Box2D's reuse of what the destroyed bodies
+/// left, and so the order in which they were destroyed.
+std::vector<std::string> reportsAfterDestroying(int padding) {
+    World world;
+    for (int i = 0; i < padding; ++i) world.create("Padding");  // other objects, other addresses
+    std::vector<std::string> reports;
+    std::vector<Object*> gone;
+    for (int i = 0; i < 16; ++i) {
+        Object& o = world.create("Gone");
+        o.setPosition({10.0f * static_cast<float>(i), 20, 0});
+        o.addComponent<BoxCollider2D>();
+        gone.push_back(&o);
+    }
+    world.step(kStep);
+    for (Object* o : gone) o->setActive(false);
+    world.step(kStep);
+    for (int i = 0; i < 8; ++i) {
+        for (const char* side : {"L", "R"}) {
+            Object& o = world.create(side + std::to_string(i));
+            o.setPosition({10.0f * static_cast<float>(i) + (side[0] == 'L' ? 0.0f : 0.5f), 0, 0});
+            o.addComponent<BoxCollider2D>(Vec2{1, 1}, Vec2{}, true);
+            o.addComponent<Probe>().onTrigger = [&reports](Probe& self, Object& other) {
+                reports.push_back(self.object().name() + ">" + other.name());
+            };
+        }
+    }
+    world.step(kStep);
+    return reports;
+}
+
+TEST(EnginePhysicsOrder, ReportsAfterBodiesWereDestroyedDoNotDependOnWhereObjectsLie) {
+    const std::vector<std::string> first = reportsAfterDestroying(0);
+    EXPECT_EQ(first.size(), 16u);
+    for (int padding : {1, 2, 3, 5, 8, 13, 21})
+        EXPECT_EQ(reportsAfterDestroying(padding), first) << "with " << padding << " objects made first";
+}
+
 struct RebuildCase {
     const char* name;
     std::function<void(Object&)> change;
@@ -150,6 +313,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RebuildCase{"SizeChanged", [](Object& o) { o.getComponent<BoxCollider2D>()->setSize({2, 1}); }, 1},
                     RebuildCase{"OffsetChanged",
                                 [](Object& o) { o.getComponent<BoxCollider2D>()->setOffset({1, 0}); }, 1},
+                    RebuildCase{"SameTriggerSetAgain",
+                                [](Object& o) { o.getComponent<BoxCollider2D>()->setTrigger(true); }, 0},
+                    RebuildCase{"TriggerSwitchedOff",
+                                [](Object& o) { o.getComponent<BoxCollider2D>()->setTrigger(false); }, 1},
                     RebuildCase{"ColliderSwitchedOff",
                                 [](Object& o) { o.getComponent<BoxCollider2D>()->setEnabled(false); }, 1},
                     RebuildCase{"ColliderAdded",
@@ -327,6 +494,37 @@ TEST_F(EnginePhysics, PolygonColliderShapedAfterItsSpriteLeavesTheCornersOut) {
     EXPECT_EQ(world.physics().overlapPoint({1.95f, 1}), &tile);
     EXPECT_EQ(world.physics().overlapPoint({1.98f, 1.98f}), nullptr);  // a cut corner
     EXPECT_EQ(world.physics().overlapPoint({2.1f, 1}), nullptr);
+}
+
+// A small thing a finger drags picks a press near it; what it touches stays its own shape's.
+TEST_F(EnginePhysics, ATouchBoxPicksPressesNearASmallShapeAndChangesNothingItTouches) {
+    Object& candy = body("Candy", 0, true, {0.8f, 0.8f});
+    candy.getComponent<BoxCollider2D>()->setTouchSize({1.25f, 1.25f});
+    Object& next = body("Next", 1.46f, true, {0.8f, 0.8f});
+    next.getComponent<BoxCollider2D>()->setTouchSize({1.25f, 1.25f});
+    Object& plain = body("Plain", -3, true, {0.8f, 0.8f});
+    struct Row {
+        Vec2 at;
+        const Object* picked;
+    } rows[] = {
+        {{0, 0}, &candy},        {{0.55f, 0.55f}, &candy}, {{-0.6f, 0}, &candy}, {{0.7f, 0}, nullptr},
+        {{0.9f, 0}, &next},      {{0, 0.7f}, nullptr},     {{-3.3f, 0}, &plain}, {{-3.5f, 0}, nullptr},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(world.physics().touchedAt(r.at), r.picked) << r.at.x << "," << r.at.y;
+    // A shape hit outright wins over a touch box that also holds the point.
+    Object& over = body("Over", 0.6f, true, {0.3f, 0.3f});
+    EXPECT_EQ(world.physics().touchedAt({0.6f, 0}), &over);
+    // The point hit test and the contacts know only the shapes.
+    EXPECT_EQ(world.physics().overlapPoint({0.5f, 0.5f}), nullptr);
+    Object& mover = body("Mover", 0, false, {0.2f, 0.2f});
+    mover.setPosition({0.52f, 0.52f, 0});  // in the candy's touch box, clear of its shape
+    mover.addComponent<Rigidbody2D>(Rigidbody2D::Type::Kinematic, 0.0f);
+    frames(3);
+    EXPECT_EQ(contacts(candy), 0u) << "a touch box is no shape: nothing touches it";
+    mover.setPosition({0.3f, 0.3f, 0});
+    frames(3);
+    EXPECT_EQ(contacts(candy), 1u);
 }
 
 }  // namespace

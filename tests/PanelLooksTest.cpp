@@ -100,10 +100,18 @@ TEST_F(PanelLooks, AWonShiftAndAFailedOneLookDifferent) {
 TEST_F(PanelLooks, AMiniGameButtonSitsInsideItsPanel) {
     // The memory game's time runs out 100 s after its start button.
     shoot("--level 3 --dt 0.25", "wait 0.75\ntap ContinuBtn\nwait 101\n");
-    // Between the board and the button, beside it and below it: the board, not the shaded game.
-    for (const auto& p : {std::array{0.0f, -2.4f}, {-1.4f, -3.3f}, {1.4f, -3.3f}, {0.0f, -4.05f}}) {
+    // Between the words and the button, beside it and below it: the board, not the shaded game.
+    for (const auto& p : {std::array{0.0f, -2.2f}, {-1.4f, -3.05f}, {1.4f, -3.05f}, {0.0f, -3.95f}}) {
         const Rgb c = at(p[0], p[1]);
         EXPECT_TRUE(cream(c)) << p[0] << "," << p[1] << ": " << c.r << " " << c.g << " " << c.b;
+    }
+    // The button's rounded corners show the board round them, never the shaded game.
+    const auto shadedGrey = [](Rgb c) {
+        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.12f && c.r < 0.7f;
+    };
+    for (const auto& p : {std::array{-0.98f, -2.37f}, {0.98f, -2.37f}, {-0.98f, -3.73f}, {0.98f, -3.73f}}) {
+        const Rgb c = at(p[0], p[1]);
+        EXPECT_FALSE(shadedGrey(c)) << p[0] << "," << p[1] << ": " << c.r << " " << c.g << " " << c.b;
     }
     EXPECT_TRUE(softBlue(at(kRibbon[0], 3.27f)));
 }
@@ -123,7 +131,7 @@ TEST_F(PanelDressing, TheRainbowPlaysOverTheCardButUnderTheWordsAndButtons) {
     };
     const auto rainbow = place("Rainbow");
     EXPECT_GT(rainbow, place("FinalResultCard"));
-    for (const char* front : {"LevelText", "EarnedText", "ReplayBtn", "Replay", "Next"})
+    for (const char* front : {"LevelText", "EarnedText", "ReplayBtn"})
         EXPECT_LT(rainbow, place(front)) << front;
 }
 

@@ -77,4 +77,41 @@ TEST(PatienceGauge, HidesWithTheBarAndGoesWithTheCustomer) {
     EXPECT_FALSE(kept) << "gone with its customer";
 }
 
+TEST(PatienceGauge, TheFaceFollowsTheGaugeUntilTheRulesShowTheirCrossFace) {
+    const struct {
+        float width;
+        const char* mood;  // the picture over the face, after the customer's own art; "" for none
+    } rows[] = {
+        {1.0f, ""}, {0.55f, ""}, {0.45f, " Uneasy"}, {0.3f, " Uneasy"}, {0.2f, " Worried"}, {0.01f, " Worried"},
+        {1.035f, ""},  // a candy's overfill: content again
+    };
+    Counter c;
+    c.seatFirstFour();
+    for (int place = 0; place < 4; ++place) {
+        engine::Object* customer = c.seated(place);
+        ASSERT_NE(customer, nullptr);
+        engine::Object* face = gauges(c.world)[static_cast<std::size_t>(place)]->child(1);
+        ASSERT_NE(face, nullptr);
+        const std::string art = spriteOf(*customer).sprite();
+        for (const auto& r : rows) {
+            SCOPED_TRACE(art + " at " + std::to_string(r.width));
+            Counter::order(*customer, 1, r.width);
+            c.frames(1);
+            const bool shown = *r.mood != '\0';
+            EXPECT_EQ(spriteOf(*face).color().a, shown ? 1.0f : 0.0f);
+            if (shown) {
+                EXPECT_EQ(spriteOf(*face).sprite(), art + r.mood);
+            }
+            EXPECT_NEAR(face->position().x, customer->child(0)->position().x, 1e-5);
+            EXPECT_NEAR(face->position().y, customer->child(0)->position().y, 1e-5);
+        }
+        // The rules' own cross face shows as they give it, with nothing over it.
+        Counter::order(*customer, 1, 0.1f);
+        spriteOf(*customer->child(1)).setColor(engine::colors::white);
+        c.frames(1);
+        EXPECT_EQ(spriteOf(*face).color().a, 0.0f);
+        EXPECT_EQ(spriteOf(*customer->child(1)).color().a, 1.0f);
+    }
+}
+
 }  // namespace

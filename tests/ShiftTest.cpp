@@ -37,8 +37,8 @@ TEST_F(Shift, SceneHoldsEveryNamedObjectInItsStartingState) {
         "FillingBar",  "PauseBtn",    "TargetBox",       "Target Name", "Target",      "Salad1",
         "Salad2",      "Salad3",      "ContinueBtn",     "RatePopup",   "LaterBtn",    "RateBtn",
         "PausePanel",  "ResumeBtn",   "RestartBtn",      "MainMenu",    "FinalResult", "LevelText",
-        "Your Target", "You Earned",  "TargetText",      "EarnedText",  "ReplayBtn",   "Replay",
-        "Next",        "OrderPanel",  "CloseOrderPanel", "Book",        "MenuClose",   "Rainbow"};
+        "Your Target", "You Earned",  "TargetText",      "EarnedText",  "ReplayBtn",   "OrderPanel",
+        "CloseOrderPanel", "Book",    "MenuClose",       "Rainbow"};
     for (auto [stem, count] : {std::pair{"P", 4},
                                {"Candy ", 3},
                                {"OrderIterm", 5},

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Proves that a change to the engine plays the same game: builds REV (default: where this branch
 # left main) and the working tree in Release, then compares byte for byte what each observes:
-# the --dump of every play script in tests/scripts/, an idle level-20 shift, and the bot's line
-# for levels 1, 2 and 20 on three seeds. Prints the first difference and exits 1 when any differs.
+# the --dump of every play script in tests/scripts/, an idle level-20 shift, the bot's line for
+# levels 1, 2 and 20 and for each mini game on three seeds, and a 10-minute monkey. Prints the
+# first difference and exits 1 when any differs.
 #
 #   tools/same-game.sh [REV]
 set -euo pipefail
@@ -50,6 +51,12 @@ for level in 1 2 20; do
         cases+=("bot.level$level.seed$seed|--bot --level $level --scene 2 --seed $seed --script $played")
     done
 done
+for scene in 3 4 5; do
+    for seed in 1 2 3; do
+        cases+=("bot.scene$scene.seed$seed|--bot --scene $scene --seed $seed")
+    done
+done
+cases+=("monkey.minutes10|--monkey --minutes 10 --seed 11")
 
 run() {  # binary, case arguments, output file
     local code=0
@@ -70,7 +77,8 @@ for entry in "${cases[@]}"; do
     else
         differ=1
         echo "DIFFERENT  $name: first difference ($short < > working tree):"
-        diff "$outDir/before/$name" "$outDir/after/$name" | head -n 5 | cut -c 1-400
+        # diff exits 1 on a difference: under pipefail that would end the whole comparison here.
+        diff "$outDir/before/$name" "$outDir/after/$name" | head -n 5 | cut -c 1-400 || true
     fi
 done
 

@@ -116,7 +116,9 @@ CLI::Validator readBy(std::optional<std::pair<int, int>> (*read)(std::string_vie
 
 engine::AdsSdk::Outcome Options::adsOutcome() const {
     if (ads) return *ads;
-    return runtime == Runtime::Window ? Outcome::Succeed : Outcome::Never;
+    // There is no advert network behind the stand-in: a player in front of a window or a page never
+    // sees a make-believe advert unless asked for one.
+    return runtime == Runtime::Window ? Outcome::Fail : Outcome::Never;
 }
 
 const char* outcomeName(engine::AdsSdk::Outcome outcome) {
@@ -152,7 +154,7 @@ std::variant<Options, int> parseOptions(int argc, const char* const* argv, std::
     app.add_flag("--offline", options.offline, "The internet is not reachable");
     app.add_option_function<std::string>(
            "--ads", [&options](const std::string& answer) { options.ads = kOutcomes.at(answer); },
-           "How adverts answer: succeed, fail or never (default: never without a window)")
+           "How adverts answer: succeed, fail or never (default: fail in a window, never without one)")
         ->type_name("ANSWER")
         ->check(CLI::IsMember(kOutcomes));
     app.add_option("--dt", options.dt, "Seconds a headless frame lasts, 0.001 to 0.25 (default 1/60)")

@@ -70,7 +70,11 @@ void DemoScene::awake() {
 
 void DemoScene::update() {
     world().system().setOrientation(engine::Orientation::LandscapeLeft);
-    if (world().input().backKeyDown()) world().loadScene(1);
+    if (world().input().backKeyDown()) HomeBtn();
+}
+
+void DemoScene::HomeBtn() {
+    world().loadScene(1);
 }
 
 // Step 1.

@@ -28,6 +28,9 @@ public:
     void awake() override;
     void update() override;
 
+    /// Leaves the tutorial for the level selection, as the back key does.
+    void HomeBtn();
+
     // The steps, in the order a player meets them.
     void MenuBtn();
     void BackBtn();

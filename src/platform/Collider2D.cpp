@@ -1,5 +1,7 @@
 #include "platform/Collider2D.h"
 
+#include <cmath>
+
 #include "platform/Object.h"
 
 namespace engine {
@@ -19,6 +21,20 @@ bool Collider2D::overlapPoint(Vec2 world) const {
             inside = !inside;
     }
     return inside;
+}
+
+Vec2 Collider2D::touchCentre() const {
+    const Vec3 p = object().position();
+    const Vec3 s = object().lossyScale();
+    return {p.x + offset_.x * s.x, p.y + offset_.y * s.y};
+}
+
+bool Collider2D::touchPoint(Vec2 world) const {
+    if (touchSize_.x <= 0 || touchSize_.y <= 0) return overlapPoint(world);
+    const Vec3 s = object().lossyScale();
+    const Vec2 c = touchCentre();
+    return std::abs(world.x - c.x) * 2 <= touchSize_.x * std::abs(s.x) &&
+           std::abs(world.y - c.y) * 2 <= touchSize_.y * std::abs(s.y);
 }
 
 void Collider2D::onDestroy() { changed(); }

@@ -12,10 +12,22 @@ Object::~Object() = default;
 
 void Object::setName(std::string name) { world_->rename(*this, std::move(name)); }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+bool Object::findActiveInHierarchy() const {
+    activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy());
+    activeKnown_ = true;
+    return activeInHierarchy_;
+}
+
+void Object::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    forgetActiveInHierarchy();
+}
+
+void Object::forgetActiveInHierarchy() {
+    if (!activeKnown_) return;
+    activeKnown_ = false;
+    for (Object* child : children_) child->forgetActiveInHierarchy();
 }
 
 Object* Object::child(int index) const {
@@ -33,6 +45,7 @@ void Object::detachFromParent() {
     auto& list = parent_ ? parent_->children_ : world_->roots_;
     std::erase(list, this);
     parent_ = nullptr;
+    forgetActiveInHierarchy();
 }
 
 void Object::setParent(Object* parent, bool keepWorldPosition) {

@@ -33,8 +33,10 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    /// Active itself and every ancestor too; kept until this object's or an ancestor's flag
+    /// changes or it moves to another parent.
+    bool activeInHierarchy() const { return activeKnown_ ? activeInHierarchy_ : findActiveInHierarchy(); }
+    void setActive(bool active);
 
     // Hierarchy. Children are kept in order; child(i) is nullptr outside 0..childCount()-1.
     Object* parent() const { return parent_; }
@@ -99,12 +101,18 @@ private:
     friend class World;
     void adopt(std::unique_ptr<Component> component);
     void detachFromParent();
+    bool findActiveInHierarchy() const;
+    /// Forgets the kept active-in-hierarchy state of this object and its subtree. A kept state
+    /// implies a kept one in every ancestor, so an object that kept none has no descendant that does.
+    void forgetActiveInHierarchy();
 
     World* world_;
     LifeToken life_ = std::make_shared<bool>(true);
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;
+    mutable bool activeKnown_ = false;
+    mutable bool activeInHierarchy_ = false;
     bool template_ = false;
     bool persistent_ = false;
     bool pendingDestroy_ = false;

@@ -7,7 +7,15 @@
 //
 // Each step looks only at the objects the world lists as holding a collider or a rigid body. A
 // body's fixtures are built again only when its colliders change (added, removed, switched,
-// reshaped); an object that is only scaled keeps its fixtures, reshaped in place.
+// reshaped, or gaining or losing an area); an object that is only scaled keeps its fixtures,
+// reshaped in place. A collider thinner than Box2D's linear slop has no fixture and touches nothing.
+//
+// Physics costs what moves: a body the game left alone sleeps until it is moved, reshaped or
+// starts to fall, and the world is not stepped at all while nothing was made, moved, reshaped or
+// removed and nothing falls, once the steps that follow the last change have run. While nothing
+// falls, a step takes no time: Box2D finds and tests contacts without its solver, and a body the
+// solver would have moved by a rounding is put there. Only pairs with a trigger get contacts. Bodies are made and destroyed in the order their objects were
+// made, so the contacts come in the same order wherever the objects lie in memory.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +38,9 @@ public:
 
     /// The object whose collider contains the world point; where several do, the one drawn on top.
     Object* overlapPoint(Vec2 point);
+    /// What a press at the world point picks: the object overlapPoint() finds, or else the one
+    /// whose collider's touch box holds the point with its centre nearest to it.
+    Object* touchedAt(Vec2 point);
 
     /// Engine: one fixed step of `dt` seconds, then the trigger callbacks.
     void step(float dt);

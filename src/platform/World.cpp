@@ -468,7 +468,7 @@ void World::runPointer() {
         pressedObject_.reset();
         if (Object* ui = pressedUi_.get()) {
             if (Button* b = handlerOf(ui); b && b->interactable()) selected_ = &b->object();
-        } else if (Object* hit = physics_->overlapPoint(p)) {
+        } else if (Object* hit = physics_->touchedAt(p)) {
             pressedObject_ = hit;
             forEachLive(*hit, [](Component& c) { c.onPointerDown(); });
         }

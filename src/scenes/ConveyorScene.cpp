@@ -25,6 +25,8 @@ constexpr float kBeltY = ConverBeltGenerate::kLayAt.y;
 constexpr float kSection =
     ConverBeltGenerate::kPeriod;  ///< a belt piece's length: it rides one unit a second
 constexpr engine::Vec2 kItem{1.0f, 1.0f};
+/// A finger's target round a moving item: at least 48 px on a phone's 39 px a unit.
+constexpr engine::Vec2 kItemTouch{1.3f, 1.3f};
 
 /// One belt section drawn to the right of its piece's position, so a piece laid at the belt's
 /// right end starts out of sight. Sections overlap a little, so no seam shows between pieces.
@@ -36,7 +38,7 @@ void addSection(engine::World& world, engine::Object& piece, float from) {
 engine::Object& itemTemplate(engine::World& world, const char* food, int bucket) {
     engine::Object& item = world.createTemplate(food);
     item.addComponent<engine::SpriteRenderer>("MiniGame3/" + std::to_string(bucket), 30).setSize(kItem);
-    item.addComponent<engine::BoxCollider2D>(kItem);
+    item.addComponent<engine::BoxCollider2D>(kItem).setTouchSize(kItemTouch);
     item.addComponent<Items>();
     item.addComponent<MiniGame3Drag>();
     return item;

@@ -34,15 +34,19 @@ struct Character {
     const char* face;
     const char* crossFace;  ///< its own impatient face, or nullptr: the usual one, flushed and steaming
     Color shirt;
+    const char* uneasyFace = nullptr;   ///< its own uneasy face, or nullptr: the usual one, sweating
+    const char* worriedFace = nullptr;  ///< its own worried face, or nullptr: the usual one, pale and sweating
 };
 
 constexpr std::array<Character, restaurant::kCharacters.size()> kLooks{{
-    {"😊", "😠", palette::sun},
+    {"😊", "😠", palette::sun, "😕", "😟"},
     {"🐻", nullptr, palette::sky},
-    {"🐱", "😾", palette::berry},
+    {"🐱", "😾", palette::berry, nullptr, "🙀"},
     {"🐸", nullptr, palette::tomato},
     {"🐼", nullptr, palette::leaf},
 }};
+
+constexpr Color kPale{0.78f, 0.86f, 1.0f, 1};  // an animal face gone pale with worry
 
 Color darker(Color c) {
     return {c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, c.a};
@@ -80,6 +84,24 @@ SpriteDef crossFace(const Character& c) {
     return def;
 }
 
+/// Waiting too long shows before it turns cross: first uneasy, then worried, each plainly not the
+/// usual face. Drawn over the usual face, so it covers it.
+SpriteDef uneasyFace(const Character& c) {
+    if (c.uneasyFace) return face(c.uneasyFace);
+    SpriteDef def = face(c.face);
+    def.layers.push_back(kit::emojiLayer("💧", {0.42f, 0.42f}, {0.5f, 0.4f}));
+    return def;
+}
+
+SpriteDef worriedFace(const Character& c) {
+    if (c.worriedFace) return face(c.worriedFace);
+    SpriteDef def = face(c.face);
+    def.layers[0].color = kPale;
+    def.layers.push_back(kit::emojiLayer("💧", {0.42f, 0.42f}, {0.5f, 0.4f}));
+    def.layers.push_back(kit::emojiLayer("💧", {0.36f, 0.36f}, {-0.52f, 0.3f}));
+    return def;
+}
+
 /// Sparkles around the head; they twinkle while the customer waits and turn red when it is cross.
 SpriteDef sparkles() {
     SpriteDef def{{2.3f, 1.9f}, {}};
@@ -110,6 +132,8 @@ void addCustomerPictures(engine::Resources& res) {
         res.addSprite(folder, body(c));
         res.addSprite(folder + " Face", face(c.face));
         res.addSprite(folder + " Cross", crossFace(c));
+        res.addSprite(folder + " Uneasy", uneasyFace(c));
+        res.addSprite(folder + " Worried", worriedFace(c));
     }
     res.addSprite("GamePlay/Customers/Sparkles", sparkles());
     res.addSprite("GamePlay/Customers/Bubble", bubble());

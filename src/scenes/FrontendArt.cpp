@@ -67,10 +67,10 @@ void addMenuArt(engine::Resources& res) {
     res.addSprite("MainMenu/SoundOff", kit::tile({0.62f, 0.6f, 0.58f, 1}, {1.3f, 1.3f}, "\U0001F507", 0.65f));
     res.addSprite("MainMenu/Panel", bar(palette::cream, {9.0f, 6.4f}, 0.08f));
     res.addSprite("MainMenu/SmallPanel", bar(palette::cream, {7.0f, 4.4f}, 0.08f));
-    res.addSprite("MainMenu/Ok", kit::captionTile(palette::leaf, {2.4f, 1.1f}, "OK"));
-    res.addSprite("MainMenu/Adverts", kit::captionTile(palette::sky, {2.6f, 1.1f}, "Adverts"));
-    res.addSprite("MainMenu/Accept", kit::captionTile(palette::leaf, {2.6f, 1.1f}, "Yes, please"));
-    res.addSprite("MainMenu/Decline", kit::captionTile(palette::tomato, {2.6f, 1.1f}, "No, thanks"));
+    res.addSprite("MainMenu/Ok", kit::captionTile(palette::leaf, {2.4f, 1.3f}, "OK"));
+    res.addSprite("MainMenu/Adverts", kit::captionTile(palette::sky, {2.6f, 1.3f}, "Adverts"));
+    res.addSprite("MainMenu/Accept", kit::captionTile(palette::leaf, {2.6f, 1.3f}, "Yes, please"));
+    res.addSprite("MainMenu/Decline", kit::captionTile(palette::tomato, {2.6f, 1.3f}, "No, thanks"));
     res.addSprite("MainMenu/Yes", kit::tile(palette::leaf, {1.8f, 1.4f}, "✅", 0.7f));
     res.addSprite("MainMenu/No", kit::tile(palette::tomato, {1.8f, 1.4f}, "❌", 0.7f));
 }

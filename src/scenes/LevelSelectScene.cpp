@@ -69,7 +69,7 @@ void buildLevelSelection(engine::World& world) {
     engine::Object& controller = world.create("SelectionS");
     auto& selection = controller.addComponent<SelectionS>();
     for (int level = 1; level <= 20; ++level) levelButton(world, selection, level);
-    kit::button(world, "MenuBackBtn", "Selection/Back", {-6.3f, 3.4f, 0}, {1.2f, 1.2f}, &selection,
+    kit::button(world, "MenuBackBtn", "Selection/Back", {-6.3f, 3.4f, 0}, {1.3f, 1.3f}, &selection,
                 [&selection] { selection.Back(); });
 
     // The overlay dims and shields the whole screen while the bar fills.

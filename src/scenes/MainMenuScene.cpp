@@ -26,7 +26,7 @@ using engine::World;
 
 constexpr float kLetterStep = 1.45f;  // tiles are 1.3 wide: a gap stays even at the pulse's largest
 constexpr float kDropSeconds = 1.0f;  // starts 0.5 s after the menu opens, lands at 1.5 s
-constexpr engine::Vec2 kPanelButton{2.4f, 1.1f};
+constexpr engine::Vec2 kPanelButton{2.4f, 1.3f};
 
 engine::AnimationState drop(std::string name, float height, std::function<void()> landed) {
     engine::AnimationState s;
@@ -150,7 +150,7 @@ void buildMainMenu(World& world) {
     line(world, "PrivacyLine1", "Your progress stays on this device.", 1.2f, notice);
     line(world, "PrivacyLine2", "The game shows simple adverts", 0.5f, notice);
     line(world, "PrivacyLine3", "and sends nothing about you anywhere.", -0.2f, notice);
-    Object& consentBtn = kit::button(world, "ConsentBtn", "MainMenu/Adverts", {-1.6f, -2.0f, 0}, {2.6f, 1.1f},
+    Object& consentBtn = kit::button(world, "ConsentBtn", "MainMenu/Adverts", {-1.6f, -2.0f, 0}, {2.6f, 1.3f},
                                      nullptr, {}, &notice);
     kit::button(
         world, "PrivacyOkay", "MainMenu/Ok", {1.6f, -2.0f, 0}, kPanelButton, &policy,
@@ -163,10 +163,10 @@ void buildMainMenu(World& world) {
     line(world, "ConsentLine1", "Adverts picked for you?", 1.2f, consent, 0.5f);
     line(world, "ConsentLine2", "Either way, nothing leaves this device.", 0.4f, consent, 0.36f);
     kit::button(
-        world, "Decline", "MainMenu/Decline", {-1.6f, -1.2f, 0}, {2.6f, 1.1f}, &policy,
+        world, "Decline", "MainMenu/Decline", {-1.6f, -1.2f, 0}, {2.6f, 1.3f}, &policy,
         [&policy] { policy.Decline(); }, &consent);
     kit::button(
-        world, "Accept", "MainMenu/Accept", {1.6f, -1.2f, 0}, {2.6f, 1.1f}, &policy,
+        world, "Accept", "MainMenu/Accept", {1.6f, -1.2f, 0}, {2.6f, 1.3f}, &policy,
         [&policy] { policy.Accept(); }, &consent);
 
     Object& black = kit::panel(world, "blackTexture", "UI/Shade", {0, 0, 0}, {17.8f, 10.0f});

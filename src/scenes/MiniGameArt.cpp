@@ -23,23 +23,11 @@ SpriteDef filled(Color color, engine::Vec2 size) {
     return {size, {kit::shapeLayer(Kind::Rect, color, size)}};
 }
 
-/// The result board carried on down round its button: strips of the board's colour framing the
-/// button's place (1.8 by 1.2, its top 0.1 above the pocket's middle). The strips overlap a little,
-/// so no seam shows between them.
-SpriteDef boardPocket() {
-    const Color c = kit::palette::cream;
-    return {{4.0f, 2.8f},
-            {kit::shapeLayer(Kind::Rect, c, {1.1f, 2.8f}, {-1.45f, 0}),
-             kit::shapeLayer(Kind::Rect, c, {1.1f, 2.8f}, {1.45f, 0}),
-             kit::shapeLayer(Kind::Rect, c, {1.9f, 1.3f}, {0, 0.75f}),
-             kit::shapeLayer(Kind::Rect, c, {1.9f, 0.3f}, {0, -1.25f})}};
-}
-
 void addShared(engine::Resources& art) {
     art.addSprite("MiniGameUI/Board", kit::tile(kit::palette::cream, {9, 5.4f}));
-    art.addSprite("MiniGameUI/Board Pocket", boardPocket());
-    art.addSprite("MiniGameUI/Play", kit::tile(kit::palette::leaf, {2.6f, 1.1f}, "\u25B6\uFE0F", 0.7f));
-    art.addSprite("MiniGameUI/Home", kit::tile(kit::palette::sky, {1.1f, 1.1f}, "\U0001F3E0", 0.75f));
+    art.addSprite("MiniGameUI/Result Board", kit::tile(kit::palette::cream, kResultBoard));
+    art.addSprite("MiniGameUI/Play", kit::tile(kit::palette::leaf, {2.6f, 1.3f}, "\u25B6\uFE0F", 0.7f));
+    art.addSprite("MiniGameUI/Home", kit::tile(kit::palette::sky, kHomeButton, "\U0001F3E0", 0.75f));
     SpriteDef frame{{8.6f, 0.8f}, {kit::shapeLayer(Kind::RoundRect, kit::palette::darkWood, {8.6f, 0.8f})}};
     frame.layers.push_back(kit::shapeLayer(Kind::RoundRect, kit::palette::cream, {8.1f, 0.55f}));
     art.addSprite("MiniGameUI/BarFrame", frame);

@@ -2,22 +2,22 @@
 
 #include <string>
 
+#include "frontend/BackKeyPress.h"
 #include "kitchen/PanelDress.h"
 #include "platform/Text.h"
 #include "platform/World.h"
+#include "scenes/MiniGameArt.h"
 #include "scenes/RestaurantArt.h"
 #include "scenes/SceneKit.h"
 
 namespace {
 
-/// Over the result panel: the won look (child 0) or the failed look (child 1). Each carries the
-/// board on down round the button, so the button sits inside the panel, and a ribbon on top.
+/// Over the result panel: the won look (child 0) or the failed look (child 1), a ribbon on top of
+/// the board.
 void addResultDress(engine::World& world, engine::Object& panel) {
     engine::Object& dress = world.create("FinalDress");
     for (const char* result : {"Won", "Failed"}) {
         engine::Object& look = world.create(std::string(result) + "Look", &dress);
-        kit::decor(world, std::string(result) + "Pocket", "MiniGameUI/Board Pocket", {0, -2.8f, 0},
-                   {4.0f, 2.8f}, &look);
         kit::decor(world, std::string(result) + "Badge", std::string("FinalUI/") + result + " Badge",
                    {0, 3.45f, 0}, {5.6f, 1.8f}, &look);
     }
@@ -33,10 +33,12 @@ void addResultDress(engine::World& world, engine::Object& panel) {
 engine::Object& addMiniGameResultPanel(engine::World& world, engine::Component* owner,
                                        std::function<void()> onNext) {
     engine::Object& panel = kit::panel(world, "Final", "UI/Shade", {0, 0, 0}, {17.8f, 10});
-    engine::Object& board = kit::image(world, "FinalBoard", "MiniGameUI/Board", {0, 0.8f, 0}, {9, 4.6f}, &panel);
+    // One card from the ribbon down round the button: the button sits low on the screen, below the
+    // cards of the memory game, whose taps are read under any panel.
+    engine::Object& board =
+        kit::image(world, "FinalBoard", "MiniGameUI/Result Board", {0, -0.5f, 0}, kResultBoard, &panel);
     kit::label(world, "LevelText", "", {0, 1.0f, 0}, 0.8f, &panel, {8, 1.2f});
-    // Low on the screen: below the cards of the memory game, whose taps are read under any panel.
-    kit::button(world, "NextBtn", "FinalUI/Next", {0, -3.3f, 0}, {1.8f, 1.2f}, owner, std::move(onNext),
+    kit::button(world, "NextBtn", "FinalUI/Next", {0, -3.05f, 0}, {2.0f, 1.4f}, owner, std::move(onNext),
                 &panel);
 
     addResultDress(world, panel);
@@ -52,13 +54,15 @@ engine::Object& addMiniGameIntro(engine::World& world, engine::Component& owner,
     kit::label(world, "IntroText", text, {0, 1.8f, 0}, textSize, &intro, {8.5f, 1});
     kit::image(world, left.name, left.picture, {-0.9f, 0.3f, 0}, left.size, &intro);
     kit::image(world, right.name, right.picture, {0.9f, 0.3f, 0}, right.size, &intro);
-    kit::button(world, "ContinuBtn", "MiniGameUI/Play", {0, -1.4f, 0}, {2.6f, 1.1f}, &owner,
+    kit::button(world, "ContinuBtn", "MiniGameUI/Play", {0, -1.4f, 0}, {2.6f, 1.3f}, &owner,
                 std::move(onContinue), &intro);
     return intro;
 }
 
 engine::Object& addMiniGameHomeButton(engine::World& world, engine::Component& owner,
                                       std::function<void()> onHome) {
-    return kit::button(world, "MenuBtn", "MiniGameUI/Home", {-7.7f, 3.3f, 0}, {1.1f, 1.1f}, &owner,
-                       std::move(onHome));
+    engine::Object& home = kit::button(world, "MenuBtn", "MiniGameUI/Home", {-7.7f, 3.3f, 0}, kHomeButton,
+                                       &owner, std::move(onHome));
+    world.create("BackKey").addComponent<BackKeyPress>().buttons.emplace_back(&home);
+    return home;
 }

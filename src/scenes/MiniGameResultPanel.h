@@ -32,6 +32,6 @@ struct IntroPicture {
 engine::Object& addMiniGameIntro(engine::World& world, engine::Component& owner, std::function<void()> onContinue,
                                  const char* text, float textSize, IntroPicture left, IntroPicture right);
 
-/// The home button "MenuBtn" at the top left, calling `onHome` on `owner`. Build it last, so it
-/// stays at hand above both panels.
+/// The home button "MenuBtn" at the top left, calling `onHome` on `owner`, which the back key
+/// presses too. Build it last, so it stays at hand above both panels.
 engine::Object& addMiniGameHomeButton(engine::World& world, engine::Component& owner, std::function<void()> onHome);

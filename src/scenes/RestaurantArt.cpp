@@ -119,14 +119,14 @@ void addCounter(engine::Resources& res) {
     res.addSprite("GamePlay/Belt",
                   {belt, {kit::shapeLayer(ArtLayer::Kind::Rect, {0.62f, 0.62f, 0.66f, 1}, belt)}});
 
-    res.addSprite("GamePlay/Ticket", rounded(kWhite, {4.95f, 1.15f}, 0.05f));
+    res.addSprite("GamePlay/Ticket", rounded(kWhite, {4.3f, 1.15f}, 0.05f));
     res.addSprite("GamePlay/Slot", rounded({0.93f, 0.93f, 0.9f, 1}, {0.85f, 0.85f}, 0.03f));
 }
 
 void addFood(engine::Resources& res) {
     for (int k = 1; k <= restaurantArt::ingredientCount; ++k) {
         const Ingredient& in = kIngredients[static_cast<std::size_t>(k - 1)];
-        res.addSprite(restaurantArt::ingredientPicture(k), kit::tile(in.tint, {1.2f, 1.2f}, in.glyph, 0.75f));
+        res.addSprite(restaurantArt::ingredientPicture(k), kit::tile(in.tint, {1.26f, 1.26f}, in.glyph, 0.75f));
     }
     for (int dish = 1; dish <= LevelTable::dishCount; ++dish)
         res.addSprite(LevelTable::dishPicturePath(dish), saladBowl(dish));
@@ -141,22 +141,20 @@ void addFood(engine::Resources& res) {
 }
 
 void addButtons(engine::Resources& res) {
-    res.addSprite("UI/Create", wordButton(palette::leaf, {2.8f, 1.2f}, "🥗", "Make"));
-    res.addSprite("UI/Clear", kit::tile(palette::tomato, {1.6f, 1.2f}, "❌", 0.6f));
+    res.addSprite("UI/Create", wordButton(palette::leaf, {2.5f, 1.3f}, "🥗", "Make"));
+    res.addSprite("UI/Clear", kit::tile(palette::tomato, {1.5f, 1.3f}, "❌", 0.6f));
     res.addSprite("UI/OrderPanel", kit::tile(palette::sun, {1.6f, 1.3f}, "🛒", 0.7f));
     res.addSprite("UI/RecipeBook", kit::tile(palette::sky, {1.6f, 1.3f}, "📖", 0.7f));
-    res.addSprite("UI/Pause", kit::tile(palette::sky, {1.0f, 1.0f}, "⏸️", 0.7f));
-    res.addSprite("UI/Close", kit::tile(palette::tomato, {1.0f, 1.0f}, "✖️", 0.6f));
-    res.addSprite("UI/Start", wordButton(palette::leaf, {3.4f, 1.2f}, "▶️", "Start"));
-    res.addSprite("UI/Later", kit::captionTile(palette::sky, {3.0f, 1.1f}, "Later"));
-    res.addSprite("UI/Rate", wordButton(palette::sun, {3.0f, 1.1f}, "⭐", "Rate"));
-    res.addSprite("UI/Resume", wordButton(palette::leaf, {4.0f, 1.1f}, "▶️", "Resume"));
-    res.addSprite("UI/Restart", wordButton(palette::sun, {4.0f, 1.1f}, "🔄", "Restart"));
-    res.addSprite("UI/MainMenu", wordButton(palette::sky, {4.0f, 1.1f}, "🏠", "Menu"));
+    res.addSprite("UI/Pause", kit::tile(palette::sky, {1.3f, 1.3f}, "⏸️", 0.7f));
+    res.addSprite("UI/Close", kit::tile(palette::tomato, {1.3f, 1.3f}, "✖️", 0.6f));
+    res.addSprite("UI/Start", wordButton(palette::leaf, {3.4f, 1.3f}, "▶️", "Start"));
+    res.addSprite("UI/Later", kit::captionTile(palette::sky, {3.0f, 1.3f}, "Later"));
+    res.addSprite("UI/Rate", wordButton(palette::sun, {3.0f, 1.3f}, "⭐", "Rate"));
+    res.addSprite("UI/Resume", wordButton(palette::leaf, {4.0f, 1.3f}, "▶️", "Resume"));
+    res.addSprite("UI/Restart", wordButton(palette::sun, {4.0f, 1.3f}, "🔄", "Restart"));
+    res.addSprite("UI/MainMenu", wordButton(palette::sky, {4.0f, 1.3f}, "🏠", "Menu"));
     res.addSprite("FinalUI/Next", kit::tile(palette::leaf, {2.4f, 1.6f}, "▶️", 0.8f));
     res.addSprite("FinalUI/Replay", kit::tile(palette::sun, {2.4f, 1.6f}, "🔄", 0.8f));
-    res.addSprite("FinalUI/Again", kit::tile(palette::sun, {1.3f, 1.3f}, "🔁", 0.7f));
-    res.addSprite("FinalUI/Levels", kit::tile(palette::sky, {1.3f, 1.3f}, "🗺️", 0.7f));
 }
 
 void addHud(engine::Resources& res) {
@@ -208,16 +206,16 @@ void addPanels(engine::Resources& res) {
     res.addSprite("UI/Shade", {kScreen, {kit::shapeLayer(ArtLayer::Kind::Rect, palette::shade, kScreen)}});
     const std::array<std::pair<const char*, Vec2>, 6> cards{{{"UI/Card/Target", {9.0f, 6.6f}},
                                                              {"UI/Card/Rate", {9.0f, 5.6f}},
-                                                             {"UI/Card/Pause", {7.0f, 6.0f}},
+                                                             {"UI/Card/Pause", {7.0f, 6.4f}},
                                                              {"UI/Card/Result", {10.0f, 7.0f}},
                                                              {"UI/Card/Order", {15.0f, 7.6f}},
                                                              {"UI/Card/Book", {16.0f, 8.0f}}}};
     for (const auto& [path, size] : cards) res.addSprite(path, rounded(palette::cream, size, 0.1f));
     addResultLooks(res);
     res.addSprite("GamePlay/Book/Page", rounded(kWhite, {9.4f, 6.6f}, 0.04f));
-    res.addSprite("GamePlay/Book/Tab", rounded(kWhite, {1.45f, 1.15f}, 0.04f));
+    res.addSprite("GamePlay/Book/Tab", rounded(kWhite, {1.45f, 1.25f}, 0.04f));
     res.addSprite("GamePlay/Book/Cover", kit::emoji("📖", 2.4f));
-    res.addSprite("GamePlay/Lock", kit::tile({0.62f, 0.6f, 0.58f, 1}, {1.45f, 1.15f}, "🔒", 0.7f));
+    res.addSprite("GamePlay/Lock", kit::tile({0.62f, 0.6f, 0.58f, 1}, {1.45f, 1.25f}, "🔒", 0.7f));
 }
 
 }  // namespace

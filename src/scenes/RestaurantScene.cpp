@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "frontend/BackKeyPress.h"
 #include "frontend/PanelShade.h"
 #include "kitchen/OrderBtn.h"
 #include "kitchen/PanelDress.h"
@@ -34,7 +35,11 @@ constexpr std::array<float, 4> kPlaceX{-4.2f, -1.4f, 1.4f, 4.2f};
 constexpr float kCustomerY = 0.78f;
 constexpr float kBeltY = -0.625f;
 constexpr float kTicketY = -2.2f;
-constexpr Vec2 kButton{1.2f, 1.2f};
+constexpr float kLowerRowY = -3.68f;
+constexpr Vec2 kButton{1.26f, 1.26f};
+constexpr Vec2 kTab{1.45f, 1.25f};
+// A finger's target round a small thing that is dragged: at least 48 px on a phone's 39 px a unit.
+constexpr Vec2 kTouch{1.25f, 1.25f};
 
 std::string numbered(const char* name, int n) {
     return name + std::to_string(n);
@@ -60,21 +65,21 @@ void addRoom(World& w) {
 
 void addCandies(World& w) {
     for (int i = 1; i <= 3; ++i) {
-        const float x = -8.9f + 0.8f * static_cast<float>(i);
+        const float x = -9.71f + 1.46f * static_cast<float>(i);
         Object& candy = kit::sprite(w, numbered("Candy ", i), numbered("GamePlay/Candies/", i),
                                     {x, -1.45f, 0}, 5, nullptr, {0.8f, 0.8f});
-        candy.addComponent<engine::BoxCollider2D>(Vec2{0.8f, 0.8f}, Vec2{}, true);
+        candy.addComponent<engine::BoxCollider2D>(Vec2{0.8f, 0.8f}, Vec2{}, true).setTouchSize(kTouch);
     }
 }
 
 void addTicket(World& w) {
-    kit::sprite(w, "Ticket", "GamePlay/Ticket", {6.3f, kTicketY, 0}, 2);
+    kit::sprite(w, "Ticket", "GamePlay/Ticket", {6.6f, kTicketY, 0}, 2);
     for (int i = 1; i <= 5; ++i) {
-        const float x = 4.35f + 0.975f * static_cast<float>(i - 1);
+        const float x = 4.92f + 0.84f * static_cast<float>(i - 1);
         kit::sprite(w, numbered("TicketSlot", i), "GamePlay/Slot", {x, kTicketY, 0}, 3, nullptr,
-                    {0.85f, 0.85f});
+                    {0.78f, 0.78f});
         Object& slot = kit::sprite(w, numbered("OrderIterm", i), "GamePlay/Slot", {x, kTicketY, 0}, 4,
-                                   nullptr, {0.8f, 0.8f});
+                                   nullptr, {0.74f, 0.74f});
         slot.getComponent<engine::SpriteRenderer>()->setColor(engine::colors::clear);
     }
 }
@@ -84,7 +89,7 @@ std::array<OrderBtn*, restaurantArt::ingredientCount> addIngredientButtons(World
     std::array<OrderBtn*, restaurantArt::ingredientCount> buttons{};
     for (int k = 1; k <= restaurantArt::ingredientCount; ++k) {
         const int column = (k - 1) % 6;
-        const Vec3 at{-3.85f + 1.35f * static_cast<float>(column), k <= 6 ? kTicketY : -3.55f, 0};
+        const Vec3 at{-3.85f + 1.48f * static_cast<float>(column), k <= 6 ? kTicketY : kLowerRowY, 0};
         Object& b = kit::button(w, numbered("ItemBtn", k), restaurantArt::ingredientPicture(k), at, kButton,
                                 nullptr, {});
         kit::label(w, numbered("ItemBtnStock", k), "10", {0.36f, -0.38f, 0}, 0.32f, &b, {0.5f, 0.4f});
@@ -97,13 +102,14 @@ std::array<OrderBtn*, restaurantArt::ingredientCount> addIngredientButtons(World
 }
 
 void addCounterButtons(World& w, GamePlay& gp) {
-    kit::button(w, "CreatBtn", "UI/Create", {5.25f, -3.5f, 0}, {2.8f, 1.2f}, &gp,
+    kit::button(w, "CreatBtn", "UI/Create", {5.7f, kLowerRowY, 0}, {2.5f, 1.3f}, &gp,
                 [g = &gp] { g->CreatBtn(); });
-    kit::button(w, "OrderRemove", "UI/Clear", {7.85f, -3.5f, 0}, {1.6f, 1.2f}, &gp,
+    kit::button(w, "OrderRemove", "UI/Clear", {8.0f, kLowerRowY, 0}, {1.5f, 1.3f}, &gp,
                 [g = &gp] { g->OrderRemove(); });
-    kit::button(w, "OpenOrderPanel", "UI/OrderPanel", {-7.85f, -3.45f, 0}, {1.6f, 1.3f}, &gp,
+    // Under the candies, clear of the fingers that drag them.
+    kit::button(w, "OpenOrderPanel", "UI/OrderPanel", {-8.0f, -3.6f, 0}, {1.6f, 1.3f}, &gp,
                 [g = &gp] { g->OpenOrderPanel(); });
-    kit::button(w, "MenuBtn", "UI/RecipeBook", {-5.95f, -3.45f, 0}, {1.6f, 1.3f}, &gp,
+    kit::button(w, "MenuBtn", "UI/RecipeBook", {-6.15f, -3.6f, 0}, {1.6f, 1.3f}, &gp,
                 [g = &gp] { g->MenuBtn(); });
 }
 
@@ -122,17 +128,17 @@ void addHud(World& w, GamePlay& gp) {
     counterPill(w, "HappyPill", "UI/Happy", "HappyCount", "0", {-7.95f, 2.7f}, 1.7f);
     counterPill(w, "AngryPill", "UI/Angry", "AngryCount", "0", {-6.15f, 2.7f}, 1.7f);
 
-    counterPill(w, "TimePill", "UI/Clock", "Time", "00:00", {6.45f, 3.55f}, 2.4f);
-    kit::button(w, "PauseBtn", "UI/Pause", {8.25f, 3.55f, 0}, {1.0f, 1.0f}, &gp,
+    counterPill(w, "TimePill", "UI/Clock", "Time", "00:00", {6.3f, 3.55f}, 2.3f);
+    kit::button(w, "PauseBtn", "UI/Pause", {8.2f, 3.65f, 0}, {1.3f, 1.3f}, &gp,
                 [g = &gp] { g->PauseBtn(); });
-    decor(w, "StarIcon", "UI/Star", {5.6f, 2.7f, 0}, {0.55f, 0.55f});
-    decor(w, "BarTrack", "UI/BarTrack", {7.3f, 2.7f, 0}, {2.9f, 0.55f});
+    decor(w, "StarIcon", "UI/Star", {5.6f, 2.55f, 0}, {0.55f, 0.55f});
+    decor(w, "BarTrack", "UI/BarTrack", {7.3f, 2.55f, 0}, {2.9f, 0.55f});
     // The progress towards the target fills from the left, empty at the start of a shift.
     auto* bar =
-        decor(w, "FillingBar", "UI/BarFill", {7.3f, 2.7f, 0}, {2.7f, 0.4f}).getComponent<engine::Image>();
+        decor(w, "FillingBar", "UI/BarFill", {7.3f, 2.55f, 0}, {2.7f, 0.4f}).getComponent<engine::Image>();
     bar->setFillMethod(engine::Image::Fill::Horizontal);
     bar->setFillAmount(0.0f);
-    kit::label(w, "TargetPoint", "0", {7.3f, 2.7f, 0}, 0.4f, nullptr, {1.6f, 0.5f});
+    kit::label(w, "TargetPoint", "0", {7.3f, 2.55f, 0}, 0.4f, nullptr, {1.6f, 0.5f});
 }
 
 // --- Panels -------------------------------------------------------------------------------------
@@ -143,7 +149,7 @@ Object& addOrderPanel(World& w, GamePlay& gp,
     Object& p = panel(w, "OrderPanel", "UI/Card/Order", {0, -0.2f, 0}, {15.0f, 7.6f});
     kit::label(w, "OrderPanelTitle", "Buy more ingredients", {0, 2.9f, 0}, 0.6f, &p, {10.0f, 0.8f});
     kit::button(
-        w, "CloseOrderPanel", "UI/Close", {6.8f, 2.9f, 0}, {1.0f, 1.0f}, &gp,
+        w, "CloseOrderPanel", "UI/Close", {6.75f, 2.9f, 0}, {1.3f, 1.3f}, &gp,
         [g = &gp] { g->CloseOrderPanel(); }, &p);
     for (int k = 1; k <= restaurantArt::ingredientCount; ++k) {
         const int column = (k - 1) % 6;
@@ -202,16 +208,16 @@ Object& addRecipeBook(World& w, GamePlay& gp) {
     Object& p = panel(w, "Book", "UI/Card/Book", {0, -0.1f, 0}, {16.0f, 8.0f});
     kit::label(w, "BookTitle", "Recipe Book", {-0.9f, 3.35f, 0}, 0.6f, &p, {8.0f, 0.8f});
     kit::button(
-        w, "MenuClose", "UI/Close", {7.3f, 3.2f, 0}, {1.0f, 1.0f}, &gp, [g = &gp] { g->MenuClose(); }, &p);
+        w, "MenuClose", "UI/Close", {7.25f, 3.15f, 0}, {1.3f, 1.3f}, &gp, [g = &gp] { g->MenuClose(); }, &p);
     std::array<Object*, LevelTable::dishCount> locks{};
     for (int k = 1; k <= LevelTable::dishCount; ++k) {
-        const Vec3 at{-6.9f + 1.6f * static_cast<float>((k - 1) % 2),
-                      2.3f - 1.3f * static_cast<float>((k - 1) / 2), 0};
+        const Vec3 at{-7.0f + 1.66f * static_cast<float>((k - 1) % 2),
+                      2.55f - 1.46f * static_cast<float>((k - 1) / 2), 0};
         Object& tab = kit::button(
-            w, numbered("Page", k), "GamePlay/Book/Tab", at, {1.45f, 1.15f}, &gp,
+            w, numbered("Page", k), "GamePlay/Book/Tab", at, kTab, &gp,
             [g = &gp, k] { g->PageCurrent(k); }, &p);
         decor(w, numbered("PageDish", k), LevelTable::dishPicturePath(k), {0, 0, 0}, {1.2f, 1.0f}, &tab);
-        locks[static_cast<std::size_t>(k - 1)] = &decor(w, numbered("Lock", k), "GamePlay/Lock", {0, 0, 0}, {1.45f, 1.15f}, &tab);
+        locks[static_cast<std::size_t>(k - 1)] = &decor(w, numbered("Lock", k), "GamePlay/Lock", {0, 0, 0}, kTab, &tab);
     }
 
     Object& book = w.create("RecipeBook", &p);
@@ -233,14 +239,14 @@ Object& addRecipeBook(World& w, GamePlay& gp) {
 }
 
 Object& addPausePanel(World& w, GamePlay& gp) {
-    Object& p = panel(w, "PausePanel", "UI/Card/Pause", {0, 0.2f, 0}, {7.0f, 6.0f});
-    kit::label(w, "PauseTitle", "Paused", {0, 2.3f, 0}, 0.7f, &p);
+    Object& p = panel(w, "PausePanel", "UI/Card/Pause", {0, 0.1f, 0}, {7.0f, 6.4f});
+    kit::label(w, "PauseTitle", "Paused", {0, 2.45f, 0}, 0.7f, &p);
     kit::button(
-        w, "ResumeBtn", "UI/Resume", {0, 1.0f, 0}, {4.0f, 1.1f}, &gp, [g = &gp] { g->ResumeBtn(); }, &p);
+        w, "ResumeBtn", "UI/Resume", {0, 1.05f, 0}, {4.0f, 1.3f}, &gp, [g = &gp] { g->ResumeBtn(); }, &p);
     kit::button(
-        w, "RestartBtn", "UI/Restart", {0, -0.4f, 0}, {4.0f, 1.1f}, &gp, [g = &gp] { g->RestartBtn(); }, &p);
+        w, "RestartBtn", "UI/Restart", {0, -0.47f, 0}, {4.0f, 1.3f}, &gp, [g = &gp] { g->RestartBtn(); }, &p);
     kit::button(
-        w, "MainMenu", "UI/MainMenu", {0, -1.8f, 0}, {4.0f, 1.1f}, &gp, [g = &gp] { g->MainMenu(); }, &p);
+        w, "MainMenu", "UI/MainMenu", {0, -1.99f, 0}, {4.0f, 1.3f}, &gp, [g = &gp] { g->MainMenu(); }, &p);
     return p;
 }
 
@@ -251,9 +257,9 @@ Object& addRatePopup(World& w, GamePlay& gp) {
         decor(w, numbered("RateStar", i), "UI/Star", {-2.4f + 0.8f * static_cast<float>(i), 0.6f, 0},
               {0.7f, 0.7f}, &p);
     kit::button(
-        w, "LaterBtn", "UI/Later", {-2.0f, -1.3f, 0}, {3.0f, 1.1f}, &gp, [g = &gp] { g->LaterBtn(); }, &p);
+        w, "LaterBtn", "UI/Later", {-2.0f, -1.3f, 0}, {3.0f, 1.3f}, &gp, [g = &gp] { g->LaterBtn(); }, &p);
     kit::button(
-        w, "RateBtn", "UI/Rate", {2.0f, -1.3f, 0}, {3.0f, 1.1f}, &gp, [g = &gp] { g->RateBtn(); }, &p);
+        w, "RateBtn", "UI/Rate", {2.0f, -1.3f, 0}, {3.0f, 1.3f}, &gp, [g = &gp] { g->RateBtn(); }, &p);
     return p;
 }
 
@@ -268,13 +274,12 @@ Object& addTargetBox(World& w, GamePlay& gp) {
     Object& salad3 = kit::image(w, "Salad3", LevelTable::dishPicturePath(3), {0, -0.6f, 0}, {1.8f, 1.5f}, &p);
     salad3.getComponent<engine::Image>()->setColor(engine::colors::clear);
     kit::button(
-        w, "ContinueBtn", "UI/Start", {0, -2.3f, 0}, {3.4f, 1.2f}, &gp, [g = &gp] { g->ContinueBtn(); }, &p);
+        w, "ContinueBtn", "UI/Start", {0, -2.3f, 0}, {3.4f, 1.3f}, &gp, [g = &gp] { g->ContinueBtn(); }, &p);
     return p;
 }
 
-/// The result panel. "ReplayBtn" gets its picture and action when the panel opens; the small
-/// buttons beside it always play again and go to the levels.
-Object& addResultPanel(World& w, GamePlay& gp) {
+/// The result panel. "ReplayBtn", its one button, gets its picture and action when the panel opens.
+Object& addResultPanel(World& w) {
     Object& p = panel(w, "FinalResult", "UI/Card/Result", {0, 0.2f, 0}, {10.0f, 7.0f});
     kit::label(w, "LevelText", "Level Complete", {0, 2.8f, 0}, 0.75f, &p, {8.0f, 1.0f});
     kit::label(w, "Your Target", "Your Target", {-1.8f, 1.5f, 0}, 0.5f, &p, {4.5f, 0.7f});
@@ -282,10 +287,6 @@ Object& addResultPanel(World& w, GamePlay& gp) {
     kit::label(w, "You Earned", "You Earned", {-1.8f, 0.4f, 0}, 0.5f, &p, {4.5f, 0.7f});
     kit::label(w, "EarnedText", "0", {2.4f, 0.4f, 0}, 0.6f, &p, {3.0f, 0.8f});
     kit::button(w, "ReplayBtn", "FinalUI/Replay", {0, -1.5f, 0}, {2.4f, 1.6f}, nullptr, {}, &p);
-    kit::button(
-        w, "Replay", "FinalUI/Again", {-3.4f, -1.5f, 0}, {1.3f, 1.3f}, &gp, [g = &gp] { g->Replay(); }, &p);
-    kit::button(
-        w, "Next", "FinalUI/Levels", {3.4f, -1.5f, 0}, {1.3f, 1.3f}, &gp, [g = &gp] { g->Next(); }, &p);
     return p;
 }
 
@@ -341,10 +342,13 @@ void buildRestaurant(World& w) {
     gp.PausePanel = addPausePanel(w, gp);
     gp.RatePopup = addRatePopup(w, gp);
     gp.TargetBox = addTargetBox(w, gp);
-    gp.FinalResult = addResultPanel(w, gp);
+    gp.FinalResult = addResultPanel(w);
     addGoalDress(w, *gp.TargetBox);
     addResultDress(w, *gp.FinalResult);
     addFanfare(w, {0, 1.0f, 0}, 30, *gp.FinalResult->child(0));
+    // The back key closes the open book or shop, else pauses where the pause button is at hand.
+    auto& back = w.create("BackKey").addComponent<BackKeyPress>();
+    for (const char* name : {"MenuClose", "CloseOrderPanel", "PauseBtn"}) back.buttons.emplace_back(w.findAny(name));
     addRestaurantSounds(w);
 
     // Templates.

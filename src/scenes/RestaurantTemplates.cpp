@@ -85,7 +85,7 @@ void blinkingLights(World& world) {
         const bool star = i % 3 == 1;
         Object& light = kit::sprite(world, "Counter Light " + std::to_string(i + 1),
                                     star ? "GamePlay/Star Light" : "GamePlay/Fairy Light",
-                                    {-5.6f + static_cast<float>(i), -1.3f, 0.0f}, kBeltLifeOrder);
+                                    {-4.2f + 0.9f * static_cast<float>(i), -1.3f, 0.0f}, kBeltLifeOrder);
         light.addComponent<BlinkingEffect>().ChangeClr = i % 2 == 1;
     }
 }

@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "scenes/CounterSoundArt.h"
+#include "scenes/MiniGameArt.h"
 #include "scenes/SceneKit.h"
 
 namespace {
@@ -32,7 +33,9 @@ constexpr const char* kWrongDish = "GamePlay/Salad Dishes/Garbage";
 constexpr const char* kCoin = "GamePlay/Coin";
 std::string ingredient(char code) { return std::string("GamePlay/Ingredients/") + code; }
 
-constexpr Vec2 kIngredient{1.0f, 1.0f};  // 72 px at 720p, as a finger needs
+// At least 48 px on a phone (39 px a unit) and the room between that a finger needs.
+constexpr Vec2 kIngredient{1.25f, 1.25f};
+constexpr Vec2 kFingerButton{1.3f, 1.3f};
 constexpr const char* kWrongText = "Oops! That is not what\nthe customer asked for.";
 constexpr const char* kFinalText = "Well done!\nNow run the salad bar!";
 // The texts said aloud, for a child who cannot read them yet.
@@ -85,10 +88,10 @@ void buildTutorial(World& world) {
     kit::sprite(world, "DoorWall", "Tutorial/DoorWall", {8.3f, 0, 0}, 8);
 
     // The ticket the three ingredients go on.
-    kit::sprite(world, "Ticket", "GamePlay/Ticket", {-3.65f, -2.95f, 0}, 2, nullptr, {2.5f, 0.9f});
+    kit::sprite(world, "Ticket", "GamePlay/Ticket", {-4.25f, -2.95f, 0}, 2, nullptr, {2.5f, 0.9f});
     for (int i = 1; i <= 3; ++i) {
         const char code = "ACH"[i - 1];
-        const Vec3 at{-5.15f + 0.75f * static_cast<float>(i), -2.95f, 0};
+        const Vec3 at{-5.75f + 0.75f * static_cast<float>(i), -2.95f, 0};
         kit::sprite(world, "TicketSlot" + std::to_string(i), "GamePlay/Slot", at, 3, nullptr, {0.68f, 0.68f});
         Object& slot = kit::sprite(world, "OrderIterm" + std::to_string(i), ingredient(code), at, 6, nullptr,
                                    {0.6f, 0.6f});
@@ -102,28 +105,29 @@ void buildTutorial(World& world) {
     kit::label(world, "CointCounter", "0", {-7.3f, 3.5f, 0}, 0.6f, nullptr, {2.2f, 0.8f});
     kit::decor(world, "CoinIcon", kCoin, {-8.3f, 3.5f, 0}, {0.7f, 0.7f});
 
-    // The counter's buttons: each holds the point the hand shows for it (its fingertip is its
-    // position), so the hand always lands on the button it means.
-    Object& menu = stepButton(world, "MenuBtn", "Tutorial/BookButton", {1.45f, -2.75f, 0}, {1.1f, 1.0f}, demo,
+    // The counter's buttons: each holds (or, the book's, all but touches) the point the hand shows
+    // for it, so the hand always lands on the button it means; each is a finger's size with room
+    // between, the book's close button included.
+    Object& menu = stepButton(world, "MenuBtn", "Tutorial/BookButton", {1.8f, -2.95f, 0}, {1.4f, 1.3f}, demo,
                               &DemoScene::MenuBtn);
     menu.getComponent<engine::Button>()->setEnabled(true);
-    stepButton(world, "OrderBtn", "Tutorial/CartButton", {0.2f, -2.75f, 0}, {1.1f, 1.0f}, demo, &DemoScene::OrderBtn);
-    stepButton(world, "OrderCreatBtn", "Tutorial/CreateButton", {-1.4f, -2.95f, 0}, {1.9f, 1.0f}, demo, nullptr);
+    stepButton(world, "OrderBtn", "Tutorial/CartButton", {0.0f, -2.95f, 0}, kFingerButton, demo, &DemoScene::OrderBtn);
+    stepButton(world, "OrderCreatBtn", "Tutorial/CreateButton", {-1.9f, -2.95f, 0}, {2.0f, 1.3f}, demo, nullptr);
     const struct {
         int number;
         char code;
         Vec3 at;
         void (DemoScene::*step)();
-    } items[] = {{1, 'A', {2.45f, -1.6f, 0}, &DemoScene::FirstBtn},
-                 {3, 'C', {3.65f, -1.6f, 0}, &DemoScene::SecondBtn},
-                 {8, 'H', {4.75f, -2.35f, 0}, &DemoScene::ThirdBtn}};
+    } items[] = {{1, 'A', {2.55f, -1.35f, 0}, &DemoScene::FirstBtn},
+                 {3, 'C', {4.06f, -1.25f, 0}, &DemoScene::SecondBtn},
+                 {8, 'H', {4.75f, -2.775f, 0}, &DemoScene::ThirdBtn}};
     for (const auto& item : items) {
         const std::string n = std::to_string(item.number);
         Object& b = stepButton(world, ("ItemBtn" + n).c_str(), ingredient(item.code), item.at, kIngredient, demo,
                                item.step);
         kit::label(world, "Item" + n + "Count", "1", {0.3f, -0.32f, 0}, 0.28f, &b, {0.4f, 0.34f});
     }
-    Object& coins = stepButton(world, "CoinsBtn", kCoin, {0.41f, -0.26f, 0}, {1.0f, 1.0f}, demo, &DemoScene::CoinsRem);
+    Object& coins = stepButton(world, "CoinsBtn", kCoin, {0.41f, -0.26f, 0}, kFingerButton, demo, &DemoScene::CoinsRem);
     coins.getComponent<engine::Image>()->setColor(engine::colors::clear);
 
     // Panels, drawn over the counter in this order, each over its own shade. The book and the
@@ -138,7 +142,7 @@ void buildTutorial(World& world) {
     for (int i = 0; i < 3; ++i)
         kit::image(world, std::string("RecipeIngredient") + "ACH"[i], ingredient("ACH"[i]),
                    inside(book, {-1.75f + 1.75f * static_cast<float>(i), -1.2f, 0}), {1.2f, 1.2f}, &book);
-    stepButton(world, "BackBtn", "Tutorial/BackButton", inside(book, {0.45f, -2.85f, 0}), {1.0f, 0.9f}, demo,
+    stepButton(world, "BackBtn", "Tutorial/BackButton", inside(book, {0.24f, -2.85f, 0}), kFingerButton, demo,
                &DemoScene::BackBtn, &book);
 
     Object& shopShade = kit::shade(world, "PanelPurchseShade", {0, -0.2f, 0}, {7.4f, 5.0f}, "UI/Card/Order");
@@ -149,14 +153,14 @@ void buildTutorial(World& world) {
                              demo, &DemoScene::OrderPanelOpen, &shop);
     kit::decor(world, "BuyIngredient", ingredient('A'), {0, 0.25f, 0}, {1.1f, 1.1f}, &buy);
     kit::label(world, "BuyPrice", "5", {0.25f, -0.6f, 0}, 0.4f, &buy, {0.7f, 0.5f});
-    stepButton(world, "Back2Btn", "Tutorial/BackButton", inside(shop, {1.0f, -1.65f, 0}), {1.3f, 1.0f}, demo,
+    stepButton(world, "Back2Btn", "Tutorial/BackButton", inside(shop, {1.0f, -1.65f, 0}), kFingerButton, demo,
                &DemoScene::PanelBackBtn, &shop);
 
     Object& wrongShade = kit::shade(world, "FaslseFoodTextShade", {0, 0.2f, 0}, {7.6f, 4.4f}, "UI/Card/Result");
     Object& wrong = kit::panel(world, "FaslseFoodText", "Tutorial/Panel", {0, 0.3f, 0}, {6.0f, 3.6f});
     speaks(kit::beneath(wrongShade, wrong), kSayWrongDish);
     kit::label(world, "WrongText", kWrongText, {0, 0.6f, 0}, 0.5f, &wrong, {6.6f, 1.8f});
-    stepButton(world, "TextBackBtn", "Tutorial/OkButton", inside(wrong, {0.6f, -1.25f, 0}), {2.2f, 0.95f}, demo,
+    stepButton(world, "TextBackBtn", "Tutorial/OkButton", inside(wrong, {0.6f, -1.25f, 0}), {2.2f, 1.3f}, demo,
                &DemoScene::TextBoxBack, &wrong, "OK");
 
     Object& ending = kit::panel(world, "FInalTextANim", "Tutorial/Shade", {0, 0, 0}, {17.8f, 10.0f});
@@ -172,6 +176,9 @@ void buildTutorial(World& world) {
     grow.onEnd = [&next] { next.NextScene(); };
     closing.addState(std::move(grow));
     closing.setEnabled(false);
+
+    // A way out at hand over every panel, as the back key is.
+    kit::button(world, "HomeBtn", "MiniGameUI/Home", {8.0f, 3.9f, 0}, kHomeButton, &demo, [d = &demo] { d->HomeBtn(); });
 
     Object& handRoot = world.create("HandRoot");
     kit::sprite(world, "Hand", "Tutorial/Hand", {0, 0, 0}, engine::kOverlaySortingOrder, &handRoot);
@@ -196,7 +203,7 @@ void addTutorialArt(World& world) {
                                                std::pair{"Tutorial/CreateButton", "UI/Create"},
                                                std::pair{"Tutorial/BackButton", "UI/Close"}})
         r.addSprite(tutorial, engine::SpriteDef(r.sprite(restaurant)));
-    r.addSprite("Tutorial/OkButton", tile(palette::leaf, {2.2f, 0.95f}));
+    r.addSprite("Tutorial/OkButton", tile(palette::leaf, {2.2f, 1.3f}));
     r.addSprite("Tutorial/BuyTile", {{1.6f, 1.9f},
                                      {shapeLayer(Kind::RoundRect, {1, 1, 1, 1}, {1.6f, 1.9f}, {}, 0.04f),
                                       emojiLayer("\U0001FA99", {0.45f, 0.45f}, {-0.3f, -0.6f})}});

@@ -164,17 +164,28 @@ void Renderer::continueIntoMargins(const Frame& f, const std::string& path, SDL_
         {reachesBottom, {0, v.y + v.h, w, h - v.y - v.h}, {0, 0, w, cutB}, {src.x, src.y + src.h - 1 - inY, src.w, 1},
          {left, cutB, width, h - cutB}},
     };
+    const auto goesOn = [](const auto& side) { return side.reaches && side.margin.w > 0 && side.margin.h > 0; };
     for (const auto& side : sides) {
-        if (!side.reaches || side.margin.w <= 0 || side.margin.h <= 0) continue;
+        if (!goesOn(side)) continue;
         SDL_Rect clip;
         if (SDL_IntersectRect(&side.margin, &side.own, &clip)) {
             SDL_RenderSetClipRect(renderer_, &clip);
             SDL_RenderCopyF(renderer_, texture, &src, &dst);
         }
-        SDL_RenderSetClipRect(renderer_, &side.margin);
+        // From the cut on, inside the view too.
+        SDL_Rect reach;
+        SDL_UnionRect(&side.margin, &side.beyond, &reach);
+        SDL_RenderSetClipRect(renderer_, &reach);
         if (side.beyond.w > 0 && side.beyond.h > 0) SDL_RenderCopy(renderer_, texture, &side.edge, &side.beyond);
     }
-    SDL_RenderSetClipRect(renderer_, &f.view);
+    // The picture itself stops at the cut of each side that goes on: its soft rim there would show
+    // as a line along the view's edge, and a see-through picture must not lie over its own band.
+    const int ownL = goesOn(sides[0]) ? std::max(v.x, cutL) : v.x;
+    const int ownR = goesOn(sides[1]) ? std::min(v.x + v.w, cutR) : v.x + v.w;
+    const int ownT = goesOn(sides[2]) ? std::max(v.y, cutT) : v.y;
+    const int ownB = goesOn(sides[3]) ? std::min(v.y + v.h, cutB) : v.y + v.h;
+    const SDL_Rect own{ownL, ownT, std::max(0, ownR - ownL), std::max(0, ownB - ownT)};
+    SDL_RenderSetClipRect(renderer_, &own);
 }
 
 void Renderer::drawPicture(const std::string& path, SDL_FRect dst, Color color, float fill, int fillMethod) {
@@ -224,6 +235,7 @@ void Renderer::drawSprite(const Frame& f, const engine::Object& o) {
     const SDL_FRect dst = f.rect(s->bounds());
     continueIntoMargins(f, s->sprite(), dst, s->color());
     drawPicture(s->sprite(), dst, s->color(), 1.0f, 0);
+    SDL_RenderSetClipRect(renderer_, &f.view);
 }
 
 void Renderer::drawImage(const Frame& f, const engine::Object& o) {
@@ -234,6 +246,7 @@ void Renderer::drawImage(const Frame& f, const engine::Object& o) {
     const Color color = dimmedIfLocked(o, i->color());
     if (fill >= 1.0f) continueIntoMargins(f, i->sprite(), dst, color);
     drawPicture(i->sprite(), dst, color, fill, static_cast<int>(i->fillMethod()));
+    SDL_RenderSetClipRect(renderer_, &f.view);
 }
 
 SDL_Texture* Renderer::textTexture(const std::string& text, int pointSize, bool bold, int& w, int& h) {

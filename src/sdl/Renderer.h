@@ -44,6 +44,7 @@ private:
     struct Frame;
     void drawObject(const Frame& f, const engine::Object& o);
     /// A background band that reaches the camera's edges goes on into the margins beyond them.
+    /// Leaves the clip at what the picture itself may cover, up to where its band takes over.
     void continueIntoMargins(const Frame& f, const std::string& path, SDL_FRect dst, engine::Color color);
     void drawSprite(const Frame& f, const engine::Object& o);
     void drawImage(const Frame& f, const engine::Object& o);

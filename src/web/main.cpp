@@ -1,7 +1,7 @@
 // The web page's program: the options come from the page's query string as the command line
-// (--level, --scene, --seed; --prefs when the browser keeps a store; --offline), the game then
-// runs on the browser's animation frames. A query value the game would refuse is said in one line
-// and left out. The functions below are all the page can call.
+// (--level, --scene, --seed, --ads; --prefs when the browser keeps a store; --offline), the game
+// then runs on the browser's animation frames. A query value the game would refuse is said in one
+// line and left out. The functions below are all the page can call.
 #include <emscripten.h>
 
 #include <array>
@@ -33,7 +33,7 @@ std::vector<std::string> withoutRefusedQuery(int argc, char** argv) {
     std::vector<std::string> kept{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if ((name != "--level" && name != "--scene" && name != "--seed") || i + 1 == argc) {
+        if ((name != "--level" && name != "--scene" && name != "--seed" && name != "--ads") || i + 1 == argc) {
             kept.push_back(name);
             continue;
         }

@@ -1,9 +1,9 @@
 // The web page in Debian's headless chromium, played by real touch events: the first start, the
 // store across reloads, damage, a full quota and a second tab, offline play, updates, files that
 // fail or arrive damaged, the loading and try-again pictures, refused query values, the exit
-// prompt, a served customer, the hidden and the upright page, the page's requests, and the
-// restaurant drawn as the native screenshot draws it. (The sound's suspension while paused is
-// not read here: the audio context lives out of the page's reach.)
+// prompt, a served customer, the hidden and the upright page, the page's requests, no make-believe
+// adverts, and the restaurant drawn as the native screenshot draws it. (The sound's suspension
+// while paused is not read here: the audio context lives out of the page's reach.)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -330,6 +330,20 @@ test('after one visit the page loads and plays with the network cut', async () =
   await closeContext(page);
 });
 
+test('the page shows no make-believe advert unless ?ads= asks for one', async () => {
+  // A first-time child chooses level 1: an interstitial on the way would cover the screen.
+  for (const [query, shown] of [['?scene=1', 'false'], ['?scene=1&ads=succeed', 'true']]) {
+    const page = await openGame(browser, server.origin, { query, viewport: phone });
+    await frames(page, 90);
+    await tapObject(page, 'Level1');
+    if (shown === 'true') await until(page, 'AdInterstitial.active', 'true');
+    else await frames(page, 480);
+    assert.equal(await page.evaluate(() => saladbar.read('AdInterstitial.active')), shown, query);
+    if (shown === 'false') assert.equal(await page.evaluate(() => saladbar.read('AdBanner.active')), 'false', query);
+    await closeContext(page);
+  }
+});
+
 // The first customer's salad, by the ingredients its recipe takes.
 const recipes = { Salad1: ['ItemBtn1', 'ItemBtn3', 'ItemBtn8'], Salad2: ['ItemBtn2', 'ItemBtn11', 'ItemBtn4'] };
 
@@ -442,7 +456,7 @@ test("the exit prompt's yes in a tab the game opened first plays on from the mai
 });
 
 test('a query value the game refuses is one console line, and the game starts as without it', async () => {
-  for (const query of ['?level=999', '?level=-1', '?level=abc', '?level=', '?scene=9']) {
+  for (const query of ['?level=999', '?level=-1', '?level=abc', '?level=', '?scene=9', '?ads=maybe']) {
     const page = await openGame(browser, server.origin, { query, viewport: desktop });
     const notes = await linesWith(page, 'plays on without');
     assert.equal(notes.length, 1, `${query}: ${page.lines.join('\n')}`);

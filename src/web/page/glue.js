@@ -18,7 +18,7 @@ const storeFolder = '/store';
 const options = [];
 const query = new URLSearchParams(location.search);
 // (No destructuring in this file: emscripten's own JavaScript optimiser cannot read it.)
-for (const key of ['level', 'scene', 'seed']) {
+for (const key of ['level', 'scene', 'seed', 'ads']) {
   const value = query.get(key);
   if (value !== null) options.push('--' + key, value);
 }
