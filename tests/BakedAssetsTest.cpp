@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +19,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "bake/AssetBaker.h"
@@ -51,6 +55,36 @@ std::string read(const fs::path& file) {
 
 void write(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
+}
+
+/// Rewrites the manifest at `file` through `change`, with the checksum it carries made to fit again.
+void editManifest(const fs::path& file, const std::function<void(json&)>& change) {
+    json m = json::parse(read(file));
+    m.erase("crc32");
+    change(m);
+    write(file, AssetPack::sealManifest(m.dump()));
+}
+
+/// Garbles the middle of every page while keeping its size, its ends and the manifest's sizes and
+/// checksums right: each still passes the checks made when the folder opens, and none decodes.
+void garblePages(const fs::path& folder) {
+    editManifest(folder / "manifest.json", [&](json& m) {
+        for (json& page : m.at("pages")) {
+            const fs::path file = folder / page.at("file").get<std::string>();
+            std::string bytes = read(file);
+            for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 16; ++i)
+                bytes[i] = static_cast<char>(~bytes[i]);
+            write(file, bytes);
+            page["crc32"] =
+                crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+        }
+    });
+}
+
+/// Puts a FIFO where `file` was.
+void plantFifo(const fs::path& file) {
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0) << file;
 }
 
 /// Pictures for a few pages, a jingle, a loop of music and a spoken word.
@@ -223,6 +257,23 @@ TEST_F(BakedAssets, APageDamagedAfterTheCheckIsReportedOnceAndTheOthersStillLoad
     EXPECT_TRUE(pack->loadPages(canvas.renderer, error)) << "a page that failed is not tried again";
 }
 
+TEST_F(BakedAssets, PagesWhoseThreadsCannotStartDecodeOnTheCallingThread) {
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    ASSERT_GT(pack->pageCount(), 2);
+    int started = 0;
+    pack->setThreadStarter([&started](std::function<void()> job) {
+        if (++started > 2)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(job));
+    });
+    const Canvas canvas;
+    ASSERT_TRUE(pack->loadPages(canvas.renderer, error)) << error;
+    for (int i = 0; i < pack->pageCount(); ++i) EXPECT_NE(pack->texture(i), nullptr) << i;
+    EXPECT_EQ(started, 3) << "no thread is tried after one could not start";
+}
+
 TEST_F(BakedAssets, AFrameLoadsThePagesItDrawsFromAndNoOthers) {
     std::string error;
     const auto pack = AssetPack::open(folder(), error);
@@ -336,14 +387,26 @@ TEST_F(BakedAssets, SoundsLoadOnceIntoTheMixerInItsOwnFormat) {
     EXPECT_EQ(pack->sound("Coin"), nullptr);
 }
 
-TEST_F(BakedAssets, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
+/// The lines an SdlAudio of the folder, on SDL's dummy driver, logs while `play` plays through it.
+std::vector<std::string> linesOfAudio(const fs::path& folder,
+                                      const std::function<void(sdl::SdlAudio&)>& play) {
     std::string error;
-    const auto pack = AssetPack::open(folder(), error);
-    ASSERT_NE(pack, nullptr) << error;
+    const auto pack = AssetPack::open(folder, error);
+    EXPECT_NE(pack, nullptr) << error;
     std::vector<std::string> lines;
+    if (!pack) return lines;
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     {
         sdl::SdlAudio audio(*pack, [&](const std::string& line) { lines.push_back(line); });
+        play(audio);
+        Mix_HaltChannel(-1);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return lines;
+}
+
+TEST_F(BakedAssets, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
+    const auto lines = linesOfAudio(folder(), [](sdl::SdlAudio& audio) {
         const int music = 0, voice = 0;
         audio.play("Theme/Loop", 1.0f, true, &music);
         Mix_HaltChannel(-1);  // the music's sound has ended; its channel is free again
@@ -354,9 +417,42 @@ TEST_F(BakedAssets, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
             EXPECT_EQ(Mix_Playing(-1), 1) << "the sound on the music's old channel plays on";
             Mix_HaltChannel(-1);
         }
-    }
+    });
     EXPECT_TRUE(lines.empty()) << lines.front();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST_F(BakedAssets, ASoundTheFolderLacksIsToldOfOnceAClip) {
+    const auto lines = linesOfAudio(folder(), [](sdl::SdlAudio& audio) {
+        for (const char* clip : {"Gong", "Coin", "Gong", "Whistle", "Gong"})
+            audio.play(clip, 1.0f, false, nullptr);
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{"sound: the asset folder has no \"Gong\"",
+                                               "sound: the asset folder has no \"Whistle\""}));
+}
+
+// The pages load when first drawn, the sounds and fonts when a host starts: a file swapped for a
+// FIFO after the folder was checked is told of then, and never waited on.
+TEST_F(BakedAssets, AFileSwappedForAFifoAfterTheCheckIsToldOfNotWaitedOn) {
+    std::string error;
+    const auto pack = AssetPack::open(folder(), error);
+    ASSERT_NE(pack, nullptr) << error;
+    const json m = manifest();
+    const fs::path page = firstFile(m, "pages"), sound = firstFile(m, "sounds");
+    const fs::path font = folder() / m.at("fonts").at("bold").at("file").get<std::string>();
+    for (const fs::path& file : {page, sound, font}) plantFifo(file);
+
+    const Canvas canvas;
+    EXPECT_FALSE(pack->loadPages(canvas.renderer, {0}, error));
+    EXPECT_EQ(error, page.string() + ": cannot be read (a FIFO, not a file)");
+    const DummyMixer mixer;
+    ASSERT_TRUE(mixer.ok) << Mix_GetError();
+    EXPECT_FALSE(pack->loadSounds(error));
+    EXPECT_EQ(error, sound.string() + ": does not load: a FIFO, not a file");
+    pack->unloadSounds();
+    std::vector<std::string> lines;
+    sdl::FontSet::fromFiles(pack->fonts(), [&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"fonts: cannot open " + font.string() + " (a FIFO, not a file)"});
 }
 
 TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
@@ -364,11 +460,15 @@ TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
         const char* what;
         const char* section;  ///< whose first file is damaged; nullptr for the manifest itself
         std::function<void(const fs::path&)> damage;
+        const char* says = "";  ///< what the line tells of the file, besides its name
     };
     const auto overwrite = [](char fill) {
         return [fill](const fs::path& f) { write(f, std::string(fs::file_size(f), fill)); };
     };
     const auto edit = [](std::function<void(json&)> change) {
+        return [change](const fs::path& f) { editManifest(f, change); };
+    };
+    const auto editUnsealed = [](std::function<void(json&)> change) {
         return [change](const fs::path& f) {
             json m = json::parse(read(f));
             change(m);
@@ -376,6 +476,14 @@ TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
         };
     };
     const auto remove = [](const fs::path& f) { fs::remove(f); };
+    const auto folderInstead = [](const fs::path& f) {
+        fs::remove(f);
+        fs::create_directory(f);
+    };
+    const auto deviceInstead = [](const fs::path& f) {
+        fs::remove(f);
+        fs::create_symlink("/dev/zero", f);
+    };
     const std::vector<Case> cases{
         {"a page is damaged inside, its size and ends whole", "pages",
          [](const fs::path& f) {
@@ -401,6 +509,22 @@ TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
          edit([](json& m) { m["pictures"]["Test/Picture 3"]["x"] = 5000; })},
         {"a picture names a page there is not", nullptr,
          edit([](json& m) { m["pictures"]["Test/Picture 3"]["page"] = 9; })},
+        {"a picture has a negative width", nullptr,
+         edit([](json& m) { m["pictures"]["Test/Picture 3"]["w"] = -5; }), "outside its page"},
+        {"a picture reaches past the largest number", nullptr,
+         edit([](json& m) {
+             m["pictures"]["Test/Picture 3"]["x"] = 2147483000;
+             m["pictures"]["Test/Picture 3"]["w"] = 2000;
+         }),
+         "outside its page"},
+        {"the manifest was changed after the bake", nullptr,
+         editUnsealed([](json& m) { m["pictures"]["Test/Picture 3"]["x"] = 1; }), "checksum"},
+        {"the manifest carries no checksum", nullptr, editUnsealed([](json& m) { m.erase("crc32"); }),
+         "no checksum"},
+        {"the manifest is a FIFO", nullptr, plantFifo, "a FIFO"},
+        {"a page is a FIFO", "pages", plantFifo, "a FIFO"},
+        {"a sound is a folder", "sounds", folderInstead, "a folder"},
+        {"a font is a device", "fonts", deviceInstead, "a character device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -410,6 +534,7 @@ TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
         std::string error;
         EXPECT_EQ(AssetPack::open(folder(), error), nullptr);
         EXPECT_NE(error.find(named.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
 }
@@ -469,6 +594,16 @@ TEST_F(InstalledProgram, AMissingOrDamagedAssetStopsItWithOneLineNamingTheFile) 
          [&] {
              fs::resize_file(lastPage, fs::file_size(lastPage) - 1);
              return lastPage;
+         }},
+        {"the pages do not decode, though their sizes and checksums match",
+         [&] {
+             garblePages(share);
+             return share / "pages";
+         }},
+        {"the manifest is a FIFO",
+         [&] {
+             plantFifo(share / "manifest.json");
+             return share / "manifest.json";
          }},
     };
     for (const auto& [what, damage] : cases) {

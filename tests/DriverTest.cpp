@@ -77,7 +77,7 @@ struct Follow : engine::Behaviour<Follow> {
 
 Object& sprite(World& world, const std::string& name, const std::string& picture, Vec3 at, int order,
                Object* parent = nullptr) {
-    Object& o = world.create(name, parent);
+    Object& o = *world.create(name, parent);
     o.setLocalPosition(at);
     o.addComponent<engine::SpriteRenderer>(picture, order);
     return o;
@@ -107,17 +107,17 @@ void buildScene(World& world) {
     counter.setLocalPosition({0, -2, 0});
     counter.addComponent<engine::Image>("Test/Button", Vec2{2, 1});
     counter.addComponent<engine::Button>().bind(tally, [&tally] { tally.add(); });
-    Object& caption = world.create("CounterLabel", &counter);
+    Object& caption = *world.create("CounterLabel", &counter);
     caption.addComponent<engine::Text>("Add", 0.4f, Vec2{2, 1});
 
     // Two children share a name: the active one is found first, the hidden one by its index.
     Object& shelf = world.create("Shelf");
     shelf.setLocalPosition({5, -3, 0});
-    world.create("Jar", &shelf).setActive(false);
-    Object& cup = world.create("Cup", &shelf);
+    world.create("Jar", &shelf)->setActive(false);
+    Object& cup = *world.create("Cup", &shelf);
     cup.setLocalPosition({-1, 0.5f, 0});
     cup.setTag("Glass");
-    Object& jar = world.create("Jar", &shelf);
+    Object& jar = *world.create("Jar", &shelf);
     jar.setLocalPosition({1, 0, 0});
     jar.addComponent<engine::Image>("Test/Jar", Vec2{1, 1}).setFillAmount(0.25f);
 

@@ -16,8 +16,8 @@ using enginetest::PrintTo;
 struct Tree {
     World world;
     Object& root = world.create("Root");
-    Object& middle = world.create("Middle", &root);
-    Object& leaf = world.create("Leaf", &middle);
+    Object& middle = *world.create("Middle", &root);
+    Object& leaf = *world.create("Leaf", &middle);
     Object& shelf = world.create("Shelf");
     enginetest::Probe& probe = leaf.addComponent<enginetest::Probe>();
     Tree() { shelf.setActive(false); }
@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EngineActiveCreate, AChildMadeUnderASwitchedOffObjectIsInactive) {
     Tree tree;
     tree.ask();
-    EXPECT_FALSE(tree.world.create("Book", &tree.shelf).activeInHierarchy());
-    EXPECT_TRUE(tree.world.create("Cup", &tree.leaf).activeInHierarchy());
+    EXPECT_FALSE(tree.world.create("Book", &tree.shelf)->activeInHierarchy());
+    EXPECT_TRUE(tree.world.create("Cup", &tree.leaf)->activeInHierarchy());
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ void buildScene(World& w, Ref<Object>& templ) {
     templ = Ref<Object>(copied);
     Object& panel = w.create("Panel");
     w.create("Title", &panel);
-    w.create("Twin", &panel).setActive(false);
+    w.create("Twin", &panel)->setActive(false);
     w.create("Twin");
     Object& hidden = w.create("Twin");
     hidden.setActive(false);

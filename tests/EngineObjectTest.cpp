@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -107,10 +110,10 @@ TEST_P(EngineDestroyTree, DestroyingAnObjectDestroysItsChildrenFirst) {
     Log log;  // before the world: its objects write to it as they go
     World world;
     Object& root = world.create("Root");
-    Object& tray = world.create("Tray", &root);
-    Object& cup = world.create("Cup", &tray);
-    Object& plate = world.create("Plate", &tray);
-    Object& bowl = world.create("Bowl", &plate);
+    Object& tray = *world.create("Tray", &root);
+    Object& cup = *world.create("Cup", &tray);
+    Object& plate = *world.create("Plate", &tray);
+    Object& bowl = *world.create("Bowl", &plate);
     for (Object* o : {&tray, &cup, &plate, &bowl}) o->addComponent<Farewell>(&log);
     const std::vector<Ref<Object>> refs{tray, cup, plate, bowl};
 
@@ -133,7 +136,7 @@ TEST(EngineDestroy, ADestroyedChildLeavesItsSiblingsInOrder) {
     World world;
     Object& shelf = world.create("Shelf");
     world.create("A", &shelf);
-    Object& b = world.create("B", &shelf);
+    Object& b = *world.create("B", &shelf);
     world.create("C", &shelf);
     world.destroy(b);
     EXPECT_EQ(shelf.childCount(), 3);  // still there until the frame ends
@@ -181,10 +184,10 @@ protected:
         auto& sprite = dish.addComponent<engine::SpriteRenderer>("Art/Dish", 5);
         sprite.setColor({0.5f, 0.25f, 1, 1});
         dish.addComponent<engine::BoxCollider2D>(engine::Vec2{2, 1}, engine::Vec2{0.5f, 0}, true);
-        Object& lid = world.create("Lid", &dish);
+        Object& lid = *world.create("Lid", &dish);
         lid.setLocalPosition({0, 1, 0});
         lid.setActive(false);
-        world.create("Knob", &lid).addComponent<Settings>();
+        world.create("Knob", &lid)->addComponent<Settings>();
     }
     World world;
     Object& dish = world.createTemplate("Dish");
@@ -259,7 +262,7 @@ TEST(EngineCopyScene, LoadingAnotherSceneDestroysTheTemplatesOfTheOldOne) {
     Ref<Object> tmpl, copy;
     world.registerScene(0, [&](World& w) {
         tmpl = w.createTemplate("Dish");
-        w.create("Lid", tmpl.get()).addComponent<Settings>();
+        w.create("Lid", tmpl.get())->addComponent<Settings>();
         copy = w.instantiate(*tmpl, {1, 0, 0});
     });
     world.registerScene(1, [&](World& w) { w.create("Counter"); });
@@ -338,6 +341,23 @@ TEST(EngineScene, PersistentObjectsSurviveSeveralLoadsWithoutAwakingAgain) {
     EXPECT_EQ(world.liveObjectCount(), 2u);
 }
 
+TEST(EngineScene, ALoadAskedForAtOnceInsideAFrameWaitsForItsEnd) {
+    World world;
+    int laterUpdates = 0;
+    world.registerScene(0, [&](World& w) {
+        w.create("Asker").addComponent<Probe>().onUpdate = [](Probe& self) { self.world().loadSceneNow(1); };
+        w.create("Later").addComponent<Probe>().onUpdate = [&](Probe&) { ++laterUpdates; };
+    });
+    world.registerScene(1, [](World& w) { w.create("Next"); });
+    world.loadSceneNow(0);
+    world.step(kFrame);
+    EXPECT_EQ(laterUpdates, 1);  // the frame ran to its end over the old scene
+    EXPECT_EQ(world.sceneIndex(), 1);
+    EXPECT_NE(world.find("Next"), nullptr);
+    EXPECT_EQ(world.log().count("scene 1 asked for at once while callbacks run; it loads at the frame's end"),
+              1);
+}
+
 class EngineSceneMissing : public testing::TestWithParam<bool> {};
 
 TEST_P(EngineSceneMissing, AnIndexWithoutContentIsLoggedAndLoadsNothing) {
@@ -364,7 +384,7 @@ class EngineFind : public testing::Test {
 protected:
     EngineFind() {
         Object& panel = world.create("Panel");
-        world.create("Title", &panel).setTag("Label");
+        world.create("Title", &panel)->setTag("Label");
         panel.setActive(false);
         world.create("Hidden").setActive(false);
         Object& firstTwin = world.create("Twin");
@@ -432,6 +452,65 @@ INSTANTIATE_TEST_SUITE_P(Engine, EngineSetParent,
                          testing::Values(ParentCase{"KeepWorld", true, {1, 2, 0}, {4, 5, 0}},
                                          ParentCase{"KeepLocal", false, {4, 5, 0}, {10, 11, 0}}),
                          enginetest::rowName);
+
+// A parent that is destroyed, or whose onDestroy calls are running, takes no children: a child hung
+// on it would outlive it, and the world would read the freed parent when it goes.
+struct DeadParentCase {
+    const char* name;
+    /// Tries to put something under `shelf`, perhaps `cup`; whether the engine said it did.
+    std::function<bool(World&, Object& shelf, Object& cup)> attach;
+    const char* logged;
+};
+
+class EngineDeadParent : public testing::TestWithParam<std::tuple<DeadParentCase, bool>> {};
+
+TEST_P(EngineDeadParent, IsRefusedAndNothingIsMadeOrMoved) {
+    const auto& [c, fromItsOnDestroy] = GetParam();
+    auto world = std::make_unique<World>();
+    Object& shelf = world->create("Shelf");
+    Object& cup = world->create("Cup");
+    cup.setPosition({2, 0, 0});
+    const Ref<Object> cupRef(cup);
+    std::optional<bool> attached;
+    if (fromItsOnDestroy) {
+        shelf.addComponent<Probe>().onDestroyed = [&, attach = c.attach](Probe& self) {
+            attached = attach(self.world(), self.object(), cup);
+        };
+        world->destroyImmediate(shelf);
+    } else {
+        world->destroyImmediate(shelf);
+        attached = c.attach(*world, shelf, cup);
+    }
+    EXPECT_EQ(attached, false);
+    EXPECT_EQ(world->log().count(c.logged), 1);
+    world->step(kFrame);
+    ASSERT_TRUE(cupRef);
+    EXPECT_EQ(cup.parent(), nullptr);
+    EXPECT_EQ(cup.position(), (Vec3{2, 0, 0}));
+    EXPECT_EQ(world->liveObjectCount(), 1u);
+    world.reset();  // under AddressSanitizer: nothing reads the freed shelf
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, EngineDeadParent,
+    testing::Combine(
+        testing::Values(
+            DeadParentCase{"Create",
+                           [](World& w, Object& shelf, Object&) { return bool(w.create("Lid", &shelf)); },
+                           "create \"Lid\" under \"Shelf\" refused: it is destroyed"},
+            DeadParentCase{"SetParent",
+                           [](World&, Object& shelf, Object& cup) { return cup.setParent(&shelf); },
+                           "move \"Cup\" under \"Shelf\" refused: it is destroyed"},
+            DeadParentCase{"Instantiate",
+                           [](World& w, Object& shelf, Object& cup) {
+                               return w.instantiate(cup, {}, &shelf) != nullptr;
+                           },
+                           "copy \"Cup\" under \"Shelf\" refused: it is destroyed"}),
+        testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "FromItsOnDestroy" : "AfterIt");
+    });
 
 // --- Ref --------------------------------------------------------------------------------------
 

@@ -28,6 +28,18 @@ using enginetest::Probe;
 
 constexpr float kFrame = 0.125f;
 
+/// Whether the havoc also asks for the next scene, and how.
+enum class SceneLoad { kNone, kAfterTheFrame, kAtOnce };
+
+const char* loadName(SceneLoad load) {
+    switch (load) {
+        case SceneLoad::kAfterTheFrame: return "AndLoadScene";
+        case SceneLoad::kAtOnce: return "AndLoadSceneAtOnce";
+        case SceneLoad::kNone: break;
+    }
+    return "";
+}
+
 Sequence callNextFrame(std::function<void()> call) {
     co_await engine::nextFrame();
     call();
@@ -37,7 +49,7 @@ Sequence callNextFrame(std::function<void()> call) {
 // before it and some after; the havoc destroys them all at once from inside one callback.
 class Havoc {
 public:
-    Havoc(World& world, bool alsoLoadScene) : world_(world), alsoLoadScene_(alsoLoadScene) {
+    Havoc(World& world, SceneLoad load) : world_(world), load_(load) {
         enginetest::addMainCamera(world);
         for (int i = 0; i < 3; ++i) addVictim(i);
         Object& self = world.create("Self");
@@ -50,7 +62,7 @@ public:
         Object& crate = world.createTemplate("Crate");
         crate.addComponent<Probe>();
         crate.addComponent<engine::BoxCollider2D>(engine::Vec2{1, 1}, engine::Vec2{}, true);
-        world.create("Slat", &crate).addComponent<Probe>();
+        world.create("Slat", &crate)->addComponent<Probe>();
         template_ = crate;
     }
 
@@ -63,7 +75,8 @@ public:
     void operator()() {
         if (done_) return;
         done_ = true;
-        if (alsoLoadScene_) world_.loadScene(1);
+        if (load_ == SceneLoad::kAfterTheFrame) world_.loadScene(1);
+        if (load_ == SceneLoad::kAtOnce) world_.loadSceneNow(1);
         for (const auto& v : victims_)
             if (v) world_.destroyImmediate(*v);
         Object& spawned = world_.create("Spawned");
@@ -72,8 +85,11 @@ public:
         made_.push_back(spawned);
         made_.push_back(world_.instantiate(*template_, {0, 0, 0}));
         if (self_) {
-            orphan_ = world_.create("Orphan", self_.get());
-            orphan_->addComponent<Probe>();
+            // Refused where Self is being destroyed already.
+            if (Object* orphan = world_.create("Orphan", self_.get())) {
+                orphan_ = orphan;
+                orphan->addComponent<Probe>();
+            }
             world_.destroy(*self_);
         }
     }
@@ -103,7 +119,7 @@ private:
     }
 
     World& world_;
-    bool alsoLoadScene_;
+    SceneLoad load_;
     std::vector<Ref<Object>> victims_;
     Ref<Object> self_, orphan_, template_;
     Ref<Probe> probe_;
@@ -117,13 +133,14 @@ struct CallbackCase {
     bool madeSurvive = true;
 };
 
-class EngineCallbackSafety : public testing::TestWithParam<std::tuple<CallbackCase, bool>> {};
+class EngineCallbackSafety : public testing::TestWithParam<std::tuple<CallbackCase, SceneLoad>> {};
 
 TEST_P(EngineCallbackSafety, CreatingDestroyingAndLoadingInsideTheCallbackIsSafe) {
-    const auto& [c, alsoLoadScene] = GetParam();
+    const auto& [c, load] = GetParam();
+    const bool alsoLoadScene = load != SceneLoad::kNone;
     World world;
     world.registerScene(1, [](World& w) { w.create("Next"); });
-    Havoc havoc(world, alsoLoadScene);
+    Havoc havoc(world, load);
     c.arm(world, havoc);
     enginetest::steps(world, 8, kFrame);
     havoc.expectAftermath(c.madeSurvive && !alsoLoadScene);
@@ -188,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                          w.loadScene(1);
                      },
                      false}),
-        testing::Bool()),
+        testing::Values(SceneLoad::kNone, SceneLoad::kAfterTheFrame, SceneLoad::kAtOnce)),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "AndLoadScene" : "");
+        return std::string(std::get<0>(info.param).name) + loadName(std::get<1>(info.param));
     });
 
 TEST(EngineCallbackSafety, OnDestroyMayCreateObjectsWhileTheWorldItselfGoes) {
@@ -294,7 +311,7 @@ private:
     }
     void spawn(Object* parent) {
         if (world().liveObjectCount() >= 80) return;
-        Object& o = world().create("Chaos", parent);
+        Object& o = *world().create("Chaos", parent);
         o.setPosition({world().random().range(-3.0f, 3.0f), world().random().range(-3.0f, 3.0f), 0});
         o.addComponent<engine::BoxCollider2D>(engine::Vec2{1, 1}, engine::Vec2{}, true);
         o.addComponent<Chaos>(all_);

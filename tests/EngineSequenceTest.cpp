@@ -94,7 +94,7 @@ class EngineSequenceOwner : public testing::TestWithParam<OwnerEndCase> {};
 TEST_P(EngineSequenceOwner, StopsWithItsOwnerForGood) {
     World world;
     Object& parent = world.create("Parent");
-    Probe& owner = world.create("Owner", &parent).addComponent<Probe>();
+    Probe& owner = world.create("Owner", &parent)->addComponent<Probe>();
     int ticks = 0;
     const SequenceId id = owner.startSequence(tickEveryFrame(&ticks));
     enginetest::steps(world, 3, kFrame);
@@ -245,7 +245,7 @@ class EngineSequenceSelfDestruct : public testing::TestWithParam<SelfDestructCas
 TEST_P(EngineSequenceSelfDestruct, ASequenceMayDestroyItsOwnObject) {
     World world;
     Object& parent = world.create("Parent");
-    Object& self = world.create("Self", &parent);
+    Object& self = *world.create("Self", &parent);
     SelfDestruct& s = self.addComponent<SelfDestruct>(GetParam().destroy);
     int neighbourTicks = 0;
     self.addComponent<Probe>().startSequence(tickEveryFrame(&neighbourTicks));

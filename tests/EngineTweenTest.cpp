@@ -75,7 +75,7 @@ TEST_P(EngineTweenKind, EndsExactlyAtItsTarget) {
     Object& parent = world.create("Parent");
     parent.setPosition({1, 2, 0});
     parent.setLocalScale({2, 2, 1});
-    Object& target = world.create("Target", &parent);
+    Object& target = *world.create("Target", &parent);
     target.setLocalPosition({0.5f, 0.5f, 0});
     target.addComponent<engine::SpriteRenderer>("Art/Dot");
     target.addComponent<engine::Image>("Art/Bar", engine::Vec2{2, 1}).setFillAmount(0.25f);
@@ -291,7 +291,7 @@ class EngineTweenDeath : public EngineTween, public testing::WithParamInterface<
 
 TEST_P(EngineTweenDeath, CompletionNeverRunsOnADeadTarget) {
     Object& parent = world.create("Parent");
-    Object& target = world.create("Target", &parent);
+    Object& target = *world.create("Target", &parent);
     auto& sprite = target.addComponent<engine::SpriteRenderer>("Art/Dot");
     engine::tween::move(target, {4, 0, 0}, 0.5f).onComplete(count());
     engine::tween::color(sprite, kRed, 0.5f).onComplete(count());

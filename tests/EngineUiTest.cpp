@@ -30,7 +30,7 @@ public:
 
     /// A 2 x 1 button that notes its name when clicked.
     Object& button(const std::string& name, float x, float y, Object* parent = nullptr) {
-        Object& o = world.create(name, parent);
+        Object& o = *world.create(name, parent);
         o.setPosition({x, y, 0});
         o.addComponent<Image>("UI/" + name, Vec2{2, 1});
         o.addComponent<Button>().addListener(owner, [this, name] { clicks.push_back(name); });
@@ -96,20 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         CoverCase{"LabelOfTheButton",
                   [](EngineUi& t, Object&, Object& a) {
-                      t.world.create("Label", &a).addComponent<engine::Text>("Play", 0.5f);
+                      t.world.create("Label", &a)->addComponent<engine::Text>("Play", 0.5f);
                   },
                   {"Above"}},
         CoverCase{
             "LabelTakingInputPassesItToItsButton",
             [](EngineUi& t, Object&, Object& a) {
-                t.world.create("Label", &a).addComponent<engine::Text>("Play", 0.5f).setRaycastTarget(true);
+                t.world.create("Label", &a)->addComponent<engine::Text>("Play", 0.5f).setRaycastTarget(true);
             },
             {"Above"}},
         CoverCase{
             "LabelOfTheLowerButtonStaysUnderTheUpperOne",
             [](EngineUi& t, Object& b, Object&) {
                 // made last, but a child lies with its parent, under the parent's later siblings
-                t.world.create("Label", &b).addComponent<engine::Text>("Play", 0.5f).setRaycastTarget(true);
+                t.world.create("Label", &b)->addComponent<engine::Text>("Play", 0.5f).setRaycastTarget(true);
             },
             {"Above"}}),
     enginetest::rowName);
@@ -227,7 +227,7 @@ TEST_F(EngineUi, SelectedControlIsTheLastInteractableButtonPressed) {
     Object& b = button("B", 3, 0);
     Object& locked = button("Locked", 0, -3);
     locked.getComponent<Button>()->setInteractable(false);
-    world.create("Label", &a).addComponent<engine::Text>("A", 0.5f, Vec2{3, 2}).setRaycastTarget(true);
+    world.create("Label", &a)->addComponent<engine::Text>("A", 0.5f, Vec2{3, 2}).setRaycastTarget(true);
     EXPECT_EQ(world.selectedControl(), nullptr);
 
     enginetest::pressAt(world, 3, 0);

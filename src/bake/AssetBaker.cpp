@@ -9,6 +9,7 @@
 
 #include "bake/Atlas.h"
 #include "bake/SoundBank.h"
+#include "sdl/AssetPack.h"
 #include "sdl/FontSet.h"
 #include "sdl/PngFile.h"
 
@@ -136,7 +137,7 @@ bool bakeAssets(const engine::Resources& resources, sdl::FontSet& fonts, const f
         !bakeSounds(resources, folder, manifest, error) || !copyFonts(fonts, folder, manifest, error))
         return false;
     std::ofstream out(folder / "manifest.json");
-    out << manifest.dump(1) << '\n';
+    out << sdl::AssetPack::sealManifest(manifest.dump(1) + '\n');
     if (out.flush()) return true;
     error = "cannot write " + (folder / "manifest.json").string();
     return false;

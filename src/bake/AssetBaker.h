@@ -4,7 +4,8 @@
 // The folder holds manifest.json beside pages/, sounds/ and fonts/, and nothing in it names a place
 // outside the folder. The manifest lists every file with its path relative to the folder and its
 // size in bytes, pages and sounds with their CRC-32 too (so a damaged copy is caught before anything
-// is drawn), every picture with its page and rectangle, and every sound by its catalog name.
+// is drawn), every picture with its page and rectangle, and every sound by its catalog name; and it
+// starts with a checksum of its own (sdl::AssetPack::sealManifest).
 #pragma once
 
 #include <filesystem>

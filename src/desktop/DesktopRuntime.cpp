@@ -115,9 +115,10 @@ private:
     Uint64 next_ = 0;
 };
 
-/// The frame loop until the window closes or the game quits.
-void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
-                  SDL_Renderer* sdlRenderer, AssetPack& assets) {
+/// The frame loop until the window closes, the game quits or a page does not load. Returns the
+/// process exit code.
+int playInWindow(engine::World& world, const WindowOptions& options, SDL_Window* window,
+                 SDL_Renderer* sdlRenderer, AssetPack& assets) {
     const auto log = [&world](const std::string& line) { world.log().warn(line); };
     sdl::Host host(world, sdlRenderer, assets, sdl::Host::Sound::On, log);
     world.system().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
@@ -125,8 +126,9 @@ void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window
     Recorder recorder(options.recordFile, options.recordHeader, options.recordPrefs);
     const auto record = [&](const std::optional<Command>& command) { recorder.frame(command, world); };
     FramePacer pacer;
+    std::string pageFault;
     bool running = true, fullscreen = options.fullscreen;
-    while (running && !world.system().quitRequested()) {
+    while (running && pageFault.empty() && !world.system().quitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             host.feed().handle(e, window, host.outputSize());
@@ -157,9 +159,13 @@ void playInWindow(engine::World& world, const WindowOptions& options, SDL_Window
         }
         SDL_ShowCursor(world.input().cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
         host.frame(record);
+        pageFault = host.takePageFault();
         if (!host.presentWaits()) pacer.wait();
     }
     recorder.finish();
+    if (pageFault.empty()) return 0;
+    std::fprintf(stderr, "saladbar: %s\n", pageFault.c_str());
+    return 1;
 }
 
 }  // namespace
@@ -191,10 +197,10 @@ int runWindow(engine::World& world, const WindowOptions& options, AssetPack& ass
         SDL_DestroyWindow(window);
         return fail();
     }
-    playInWindow(world, options, window, sdlRenderer, assets);
+    const int status = playInWindow(world, options, window, sdlRenderer, assets);
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);
-    return 0;
+    return status;
 }
 
 }  // namespace desktop

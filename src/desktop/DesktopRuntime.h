@@ -31,7 +31,7 @@ struct WindowOptions {
 bool displayAvailable();
 
 /// Runs the game, drawn and heard through `assets`, until the window closes or the game quits.
-/// Returns the process exit code.
+/// Returns the process exit code: 1, with one line on stderr, when a page of `assets` does not load.
 int runWindow(engine::World& world, const WindowOptions& options, sdl::AssetPack& assets);
 
 }  // namespace desktop

@@ -38,11 +38,12 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
         world.system().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
         host.draw();
         world.system().setScreenSize(before);
+        error = host.takePageFault();
         // Blending leaves the alpha a hair under full: what a player sees is opaque, and so is the file.
         auto* pixels = static_cast<unsigned char*>(surface->pixels);
         for (int y = 0; y < surface->h; ++y)
             for (int x = 0; x < surface->w; ++x) pixels[y * surface->pitch + x * 4 + 3] = 255;  // RGBA32: alpha last
-        ok = sdl::writePng(*surface, file, error);
+        ok = error.empty() && sdl::writePng(*surface, file, error);
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_FreeSurface(surface);

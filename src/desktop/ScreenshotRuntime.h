@@ -24,7 +24,8 @@ public:
 };
 
 /// Plays nothing: draws the world as it stands into a PNG of `size` pixels, off screen.
-/// Returns false (with a one-line message in `error`) when the file cannot be written.
+/// Returns false (with a one-line message in `error`) when a page it draws from does not load or
+/// the file cannot be written.
 bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 size, sdl::AssetPack& assets,
                     std::string& error);
 

@@ -57,7 +57,7 @@ void addFaceArt(engine::Resources& resources) {
 
 void label(engine::World& world, engine::Object& parent, const char* name, std::string text, float size,
            engine::Vec2 box, engine::Vec3 at, engine::Color color) {
-    engine::Object& o = world.create(name, &parent);
+    engine::Object& o = *world.create(name, &parent);
     o.setPosition(at);
     o.addComponent<engine::Text>(std::move(text), size, box).setColor(color);
 }
@@ -359,7 +359,7 @@ void MobAdsNetwork::createFace() {
     addFaceArt(w.resources());
     const engine::Color ink{0.25f, 0.25f, 0.35f, 1};
 
-    engine::Object& banner = w.create("AdBanner", &object());
+    engine::Object& banner = *w.create("AdBanner", &object());
     banner.setPosition({0, kViewHalfHeight - kBannerHeight / 2, 0});
     banner.addComponent<engine::Image>(kBannerArt, engine::Vec2{kFullBannerWidth, kBannerHeight});
     label(w, banner, "AdBannerText", "Ad  |  Your ad here", 0.45f, {kStandardBannerWidth, 0.7f},
@@ -368,13 +368,13 @@ void MobAdsNetwork::createFace() {
     bannerFace_ = &banner;
 
     // Created after the banner, so it draws over it and is hit first.
-    engine::Object& card = w.create("AdInterstitial", &object());
+    engine::Object& card = *w.create("AdInterstitial", &object());
     card.setPosition({0, 0, 0});
     card.addComponent<engine::Image>(kCardArt, engine::Vec2{2 * kViewHalfWidth, 2 * kViewHalfHeight});
     label(w, card, "AdInterstitialTitle", "Your ad here", 1.1f, {12.0f, 1.6f}, {0, 0.9f, 0}, ink);
     label(w, card, "AdInterstitialNote", "A short break from the kitchen. Press X to go back.", 0.45f,
           {14.0f, 0.8f}, {0, -0.6f, 0}, ink);
-    engine::Object& close = w.create("AdClose", &card);
+    engine::Object& close = *w.create("AdClose", &card);
     close.setPosition({kViewHalfWidth - kCloseSize / 2 - 0.2f, kViewHalfHeight - kCloseSize / 2 - 0.2f, 0});
     close.addComponent<engine::Image>(kCloseArt, engine::Vec2{kCloseSize, kCloseSize});
     close.addComponent<engine::Button>().bind(*this, [this] { closeShownAd(); });

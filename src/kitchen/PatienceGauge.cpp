@@ -32,9 +32,9 @@ void PatienceGauge::attach(engine::Object& bubble) {
     engine::World& world = bubble.world();
     engine::Object& gauge = world.create("PatienceGauge");
     gauge.addComponent<engine::SpriteRenderer>(kFrame, kOrder);
-    engine::Object& fill = world.create("PatienceFill", &gauge);
+    engine::Object& fill = *world.create("PatienceFill", &gauge);
     fill.addComponent<engine::SpriteRenderer>(kFill, kOrder);
-    engine::Object& face = world.create("PatienceFace", &gauge);
+    engine::Object& face = *world.create("PatienceFace", &gauge);
     face.addComponent<engine::SpriteRenderer>("", kFaceOrder).setColor(engine::colors::clear);
     auto& self = gauge.addComponent<PatienceGauge>();
     self.bar_ = *bar;

@@ -48,9 +48,10 @@ void Object::detachFromParent() {
     forgetActiveInHierarchy();
 }
 
-void Object::setParent(Object* parent, bool keepWorldPosition) {
+bool Object::setParent(Object* parent, bool keepWorldPosition) {
     for (const Object* p = parent; p; p = p->parent_)
-        if (p == this) return;  // would make a loop
+        if (p == this) return false;  // would make a loop
+    if (!world_->takesChildren(parent, "move", name_)) return false;
     const Vec3 world = position();
     const Vec3 worldScale = lossyScale();
     detachFromParent();
@@ -68,6 +69,7 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
         localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
+    return true;
 }
 
 Vec3 Object::position() const {

@@ -43,8 +43,10 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Object* child(int index) const;
     const std::vector<Object*>& children() const { return children_; }
-    /// Moves this object under `parent` (nullptr: to the top of the scene), as the last child.
-    void setParent(Object* parent, bool keepWorldPosition = true);
+    /// Moves this object under `parent` (nullptr: to the top of the scene), as the last child. False,
+    /// with nothing moved, when that would make a loop or `parent` is destroyed or being destroyed
+    /// (which is logged).
+    bool setParent(Object* parent, bool keepWorldPosition = true);
     int siblingIndex() const;
 
     // Transform (no rotation: the game never rotates anything).
@@ -94,7 +96,8 @@ public:
     /// Templates belong to no scene: never found, drawn, updated or simulated.
     bool isTemplate() const { return template_; }
     bool persistent() const { return persistent_; }
-    /// Order among siblings at creation, used to order scene-wide searches.
+    /// This object's place in the world's count of objects created (from 1, never reused); the bots
+    /// tell objects apart by it in their lines.
     std::uint64_t serial() const { return serial_; }
 
 private:

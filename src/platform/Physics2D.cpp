@@ -409,15 +409,15 @@ Object* Physics2D::touchedAt(Vec2 point) {
     float nearestDistance = 0;
     for (Object* object : world_.treeOrder().bodies) {
         if (!object->activeInHierarchy()) continue;
-        for (Collider2D* c : activeColliders(*object)) {
-            if (!c->touchPoint(point)) continue;
-            const Vec2 centre = c->touchCentre();
+        forEachCollider(*object, [&](const Collider2D& c) {
+            if (!c.touchPoint(point)) return;
+            const Vec2 centre = c.touchCentre();
             const float d = std::hypot(centre.x - point.x, centre.y - point.y);
             if (!nearest || d < nearestDistance) {
                 nearest = object;
                 nearestDistance = d;
             }
-        }
+        });
     }
     return nearest;
 }

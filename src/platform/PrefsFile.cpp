@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/PlainFile.h"
+
 namespace engine {
 
 namespace {
@@ -37,16 +39,6 @@ fs::path throughLinks(fs::path path) {
         path = (to.is_absolute() ? to : path.parent_path() / to).lexically_normal();
     }
     return path;
-}
-
-std::string kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISLNK(mode)) return "a chain of symbolic links without end";
-    return "not a plain file";
 }
 
 Problem writeAll(int fd, std::string_view text, const std::string& name) {
@@ -126,7 +118,7 @@ std::optional<std::string> PrefsFile::refusal(const fs::path& path) {
     struct stat st {};
     // lstat: the links are already followed, and a FIFO or a device is never opened here.
     if (::lstat(throughLinks(path).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
-    return kindOf(st.st_mode) + ", not a preference file";
+    return fileKindOf(st.st_mode) + ", not a preference file";
 }
 
 fs::path PrefsFile::backup() const {
@@ -147,7 +139,7 @@ PrefsReading PrefsFile::read(const fs::path& file) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return PrefsReading::unreadable("it is " + kindOf(st.st_mode));
+        return PrefsReading::unreadable("it is " + fileKindOf(st.st_mode));
     }
     std::string text;
     char buffer[4096];

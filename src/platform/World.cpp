@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -13,11 +14,27 @@
 
 namespace engine {
 
+namespace {
+/// Marks the world busy for a scope: a scene load asked for at once meanwhile waits for the frame's end.
+class BusyScope {
+public:
+    explicit BusyScope(bool& busy) : busy_(busy), was_(std::exchange(busy, true)) {}
+    ~BusyScope() { busy_ = was_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& busy_;
+    bool was_;
+};
+}  // namespace
+
 World::World(std::uint64_t seed) : random_(seed), physics_(std::make_unique<Physics2D>(*this)) {}
 
 World::~World() {
     // Components' onDestroy may look around the world: give them a whole world to look at,
     // then release everything. An onDestroy may create objects, so walk by index.
+    busy_ = true;
     for (std::size_t i = 0; i < objects_.size(); ++i)
         if (objects_[i]->alive()) kill(*objects_[i]);
     tweens_.clear();
@@ -42,6 +59,13 @@ void World::loadSceneNow(int index) {
         log_.write("scene " + std::to_string(index) + " has no content; nothing loaded");
         return;
     }
+    if (busy_) {
+        log_.write("scene " + std::to_string(index) +
+                   " asked for at once while callbacks run; it loads at the frame's end");
+        pendingScene_ = index;
+        return;
+    }
+    BusyScope busy(busy_);  // the old scene's onDestroy calls and the new one's builder run inside
     pendingScene_.reset();
     unloadScene();
     scene_ = index;
@@ -150,19 +174,32 @@ void World::rename(Object& object, std::string name) {
     indexName(object);
 }
 
-Object& World::create(std::string name, Object* parent) {
+bool World::takesChildren(const Object* parent, std::string_view doing, std::string_view child) {
+    if (!parent || (parent->alive() && !parent->dying_)) return true;
+    log_.warn(std::string(doing) + " \"" + std::string(child) + "\" under \"" + parent->name() +
+              "\" refused: it is destroyed");
+    return false;
+}
+
+Object& World::create(std::string name) {
     objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
     Object& o = *objects_.back();
     register_(o);
-    if (parent) {
-        o.template_ = parent->template_;
-        o.persistent_ = parent->persistent_;
-        o.parent_ = parent;
-        parent->children_.push_back(&o);
-    } else {
-        roots_.push_back(&o);
-    }
+    roots_.push_back(&o);
     return o;
+}
+
+Object* World::create(std::string name, Object* parent) {
+    if (!parent) return &create(std::move(name));
+    if (!takesChildren(parent, "create", name)) return nullptr;
+    objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
+    Object& o = *objects_.back();
+    register_(o);
+    o.template_ = parent->template_;
+    o.persistent_ = parent->persistent_;
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+    return &o;
 }
 
 Object& World::createTemplate(std::string name) {
@@ -175,7 +212,7 @@ Object& World::createTemplate(std::string name) {
 
 namespace {
 Object& copyObject(World& world, const Object& from, Object* parent, bool isRoot) {
-    Object& to = world.create(isRoot ? from.name() + "(Clone)" : from.name(), parent);
+    Object& to = *world.create(isRoot ? from.name() + "(Clone)" : from.name(), parent);
     to.setTag(from.tag());
     to.setActive(from.activeSelf());
     to.setLocalPosition(from.localPosition());
@@ -199,7 +236,12 @@ void listCopyParts(const Object& from, std::size_t under, std::vector<CopyPart>&
 }
 }  // namespace
 
-Object& World::instantiate(const Object& original, Vec3 position, Object* parent) {
+Object& World::instantiate(const Object& original, Vec3 position) {
+    return *instantiate(original, position, nullptr);
+}
+
+Object* World::instantiate(const Object& original, Vec3 position, Object* parent) {
+    if (!takesChildren(parent, "copy", original.name())) return nullptr;
     // Everything to copy is listed before anything is made: a copy placed inside its own original
     // must not copy itself again.
     std::vector<CopyPart> parts;
@@ -221,7 +263,7 @@ Object& World::instantiate(const Object& original, Vec3 position, Object* parent
     root.setPosition(position);
     awakeNow_ = wasAwake;
     if (awakeNow_) awakeTree(root);
-    return root;
+    return &root;
 }
 
 void World::destroy(Object& object, float delay) {
@@ -235,16 +277,18 @@ void World::destroy(Object& object, float delay) {
     pendingDestroys_.push_back(Ref<Object>(object));
 }
 
-void World::destroyImmediate(Object& object) { kill(object); }
+void World::destroyImmediate(Object& object) {
+    BusyScope busy(busy_);  // its onDestroy calls run inside
+    kill(object);
+}
 
 void World::kill(Object& object) {
-    // An onDestroy may destroy this object again, add components or hang new children on it.
+    // An onDestroy may destroy this object again or add components; a dying object takes no children.
     if (!object.alive() || object.dying_) return;
     object.dying_ = true;
     // Children first, so a component's onDestroy still sees its parent.
     killChildren(object);
     for (std::size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->destroyNow();
-    killChildren(object);
     *object.life_ = false;
     unindexName(object);
     treeChanged();
@@ -257,15 +301,8 @@ void World::kill(Object& object) {
 }
 
 void World::killChildren(Object& object) {
-    for (bool more = true; more;) {
-        more = false;
-        const std::vector<Object*> children = object.children_;
-        for (Object* child : children) {
-            if (!child->alive() || child->dying_) continue;
-            kill(*child);
-            more = true;
-        }
-    }
+    const std::vector<Object*> children = object.children_;
+    for (Object* child : children) kill(*child);
 }
 
 void World::dontDestroyOnLoad(Object& object) {
@@ -427,14 +464,18 @@ void World::step(float dt) {
 
     // Tweens made during this frame wait for the next one: this frame's time passed before they existed.
     const std::size_t tweensBefore = tweens_.size();
-    ads_.deliverPending();
-    input_.beginFrame();
-    runFixedSteps();
-    runPointer();
-    runUpdates();
-    runSequences();
-    runTweens(tweensBefore);
-    endFrame();
+    {
+        BusyScope busy(busy_);
+        ads_.deliverPending();
+        input_.beginFrame();
+        runFixedSteps();
+        runPointer();
+        runUpdates();
+        runSequences();
+        runTweens(tweensBefore);
+        endFrame();
+    }
+    if (pendingScene_) loadSceneNow(*pendingScene_);
 }
 
 void World::runFixedSteps() {
@@ -530,7 +571,6 @@ void World::endFrame() {
             if (ref) kill(*ref);
     }
     if (somethingDied_) sweep();
-    if (pendingScene_) loadSceneNow(*pendingScene_);
 }
 
 void World::sweep() {

@@ -75,6 +75,8 @@ public:
     /// loads nothing.
     void loadScene(int index);
     /// Loads at once (start-up and tests): unloads the current scene, builds the new one, awakes it.
+    /// Asked for from a callback (of a frame, a load or a destroyImmediate), it is logged and waits for
+    /// the frame's end, as loadScene() does: unloading then would free what is being iterated over.
     void loadSceneNow(int index);
     /// Forgets a load requested with loadScene() that has not happened yet.
     void cancelSceneLoad() { pendingScene_.reset(); }
@@ -82,12 +84,18 @@ public:
     std::optional<int> pendingScene() const { return pendingScene_; }
 
     // --- Objects ----------------------------------------------------------------------------
-    /// A new object at the top of the scene, or under `parent`.
-    Object& create(std::string name, Object* parent = nullptr);
+    /// A new object at the top of the scene.
+    Object& create(std::string name);
+    /// A new object under `parent` (nullptr: at the top of the scene). A parent that is destroyed or
+    /// being destroyed takes no children: that is logged, nothing is made and the answer is nullptr.
+    Object* create(std::string name, Object* parent);
     /// A template (prefab) root: part of no scene, but destroyed with the scene that made it.
     Object& createTemplate(std::string name);
     /// A copy of a template (or of any object) at a world position, named "<name>(Clone)".
-    Object& instantiate(const Object& original, Vec3 position, Object* parent = nullptr);
+    Object& instantiate(const Object& original, Vec3 position);
+    /// As above, under `parent` (nullptr: at the top of the scene); nullptr, logged, with nothing
+    /// copied when `parent` is destroyed or being destroyed.
+    Object* instantiate(const Object& original, Vec3 position, Object* parent);
     /// Destroys the object with its children at the end of the frame, or after `delay` game seconds.
     void destroy(Object& object, float delay = 0.0f);
     /// Destroys at once: no further calls reach it; memory goes at the end of the frame.
@@ -189,6 +197,9 @@ private:
         somethingDied_ = true;
     }
     Object* firstNamed(std::string_view name, bool activeOnly) const;
+    /// Whether `parent` (nullptr: the top of the scene) may take `child` as `doing` asks; one that is
+    /// destroyed or being destroyed may not, and the refusal is logged.
+    bool takesChildren(const Object* parent, std::string_view doing, std::string_view child);
     void indexName(Object& object);
     void unindexName(Object& object);
     void rename(Object& object, std::string name);
@@ -208,6 +219,7 @@ private:
     std::map<int, SceneBuilder> scenes_;
     int scene_ = -1;
     std::optional<int> pendingScene_;
+    bool busy_ = false;  ///< a frame, a load or a destroy runs callbacks: a load asked for at once waits
 
     std::vector<std::unique_ptr<Object>> objects_;  ///< every object, templates included
     std::vector<Object*> roots_;                    ///< top-level scene and persistent objects

@@ -17,7 +17,7 @@ namespace {
 void addResultDress(engine::World& world, engine::Object& panel) {
     engine::Object& dress = world.create("FinalDress");
     for (const char* result : {"Won", "Failed"}) {
-        engine::Object& look = world.create(std::string(result) + "Look", &dress);
+        engine::Object& look = *world.create(std::string(result) + "Look", &dress);
         kit::decor(world, std::string(result) + "Badge", std::string("FinalUI/") + result + " Badge",
                    {0, 3.45f, 0}, {5.6f, 1.8f}, &look);
     }

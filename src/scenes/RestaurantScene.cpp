@@ -176,7 +176,7 @@ Object& addOrderPanel(World& w, GamePlay& gp,
 
 /// A page whose dish is not in play yet is covered by a lock as its tab is, shown while the tab's is.
 void addPageLock(World& w, Object& page, Object& tabLock, int dish) {
-    Object& cover = w.create(numbered("PageLock", dish), &page);
+    Object& cover = *w.create(numbered("PageLock", dish), &page);
     cover.addComponent<PanelShade>().panel = &tabLock;
     decor(w, numbered("PageLockPage", dish), "GamePlay/Book/Page", {0, 0, 0}, {9.4f, 6.6f}, &cover)
         .getComponent<engine::Image>()
@@ -220,7 +220,7 @@ Object& addRecipeBook(World& w, GamePlay& gp) {
         locks[static_cast<std::size_t>(k - 1)] = &decor(w, numbered("Lock", k), "GamePlay/Lock", {0, 0, 0}, kTab, &tab);
     }
 
-    Object& book = w.create("RecipeBook", &p);
+    Object& book = *w.create("RecipeBook", &p);
     book.setLocalPosition({1.6f, -0.3f, 0});
     auto& pages = book.addComponent<engine::Book>();
     Object& cover = kit::image(w, "RecipePage0", "GamePlay/Book/Page", {0, 0, 0}, {9.4f, 6.6f}, &book);
@@ -295,7 +295,7 @@ Object& addResultPanel(World& w) {
 void addResultDress(World& w, Object& panel) {
     Object& dress = w.create("ResultDress");
     for (const char* result : {"Won", "Failed"}) {
-        Object& look = w.create(std::string(result) + "Look", &dress);
+        Object& look = *w.create(std::string(result) + "Look", &dress);
         const std::string art = std::string("FinalUI/") + result;
         decor(w, std::string(result) + "Frame", art + " Frame", {0, 0.2f, 0}, {10.4f, 7.4f}, &look);
         decor(w, std::string(result) + "Badge", art + " Badge", {0, 4.05f, 0}, {5.6f, 1.8f}, &look);

@@ -21,7 +21,7 @@ Object& camera(World& world, float aspect) {
 
 Object& sprite(World& world, std::string name, std::string picture, Vec3 position, int order, Object* parent,
                Vec2 size) {
-    Object& o = world.create(std::move(name), parent);
+    Object& o = *world.create(std::move(name), parent);
     o.setLocalPosition(position);
     auto& s = o.addComponent<engine::SpriteRenderer>(std::move(picture), order);
     if (size.x != 0 || size.y != 0) s.setSize(size);
@@ -29,7 +29,7 @@ Object& sprite(World& world, std::string name, std::string picture, Vec3 positio
 }
 
 Object& image(World& world, std::string name, std::string picture, Vec3 position, Vec2 size, Object* parent) {
-    Object& o = world.create(std::move(name), parent);
+    Object& o = *world.create(std::move(name), parent);
     o.setLocalPosition(position);
     o.addComponent<engine::Image>(std::move(picture), size);
     return o;
@@ -37,7 +37,7 @@ Object& image(World& world, std::string name, std::string picture, Vec3 position
 
 Object& label(World& world, std::string name, std::string text, Vec3 position, float fontSize, Object* parent,
               Vec2 size, Color color) {
-    Object& o = world.create(std::move(name), parent);
+    Object& o = *world.create(std::move(name), parent);
     o.setLocalPosition(position);
     o.addComponent<engine::Text>(std::move(text), fontSize, size).setColor(color);
     return o;
@@ -87,7 +87,7 @@ std::string labelText(World& world, std::string_view name) {
 }
 
 Object& sound(World& world, std::string name, std::string clip, Object* parent, float volume) {
-    Object& o = world.create(std::move(name), parent);
+    Object& o = *world.create(std::move(name), parent);
     o.addComponent<engine::AudioSource>(std::move(clip), volume);
     return o;
 }

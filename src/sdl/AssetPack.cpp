@@ -1,14 +1,20 @@
 #include "sdl/AssetPack.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
-#include <thread>
 
+#include "platform/PlainFile.h"
+#include "sdl/PlainFileRw.h"
 #include "sdl/PngFile.h"
 
 namespace sdl {
@@ -22,24 +28,54 @@ namespace {
 /// replaced by something else is caught without decoding it.
 enum class Kind { Page, Sound, Font };
 
-std::string readAt(std::ifstream& in, std::streamoff offset, size_t count) {
-    std::string bytes(count, '\0');
-    in.seekg(offset);
-    in.read(bytes.data(), static_cast<std::streamsize>(count));
-    return in ? bytes : std::string();
-}
+/// A file of the folder, open for reading (see engine::openPlainFile: a FIFO, a device or a folder
+/// where a file is listed is refused, never waited on).
+class FolderFile {
+public:
+    explicit FolderFile(const fs::path& path) : fd_(engine::openPlainFile(path, problem_)) {
+        struct stat st {};
+        if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = static_cast<uintmax_t>(st.st_size);
+    }
+    ~FolderFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderFile(const FolderFile&) = delete;
+    FolderFile& operator=(const FolderFile&) = delete;
 
-/// The CRC-32 of all of `in` (as the bake writes into the manifest for each page and sound), read
-/// a block at a time.
-uint32_t checksumOf(std::ifstream& in) {
-    std::array<char, 1 << 16> block;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    in.seekg(0);
-    while (in.read(block.data(), block.size()) || in.gcount() > 0)
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(in.gcount()));
-    in.clear();
-    return static_cast<uint32_t>(crc);
-}
+    /// Why the file cannot be read, or "" when it can.
+    const std::string& problem() const { return problem_; }
+    uintmax_t size() const { return size_; }
+
+    /// `count` bytes from `offset`, or "" when the file holds fewer.
+    std::string read(uintmax_t offset, size_t count) const {
+        std::string bytes(count, '\0');
+        for (size_t done = 0; done < count;) {
+            const ssize_t n =
+                ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return {};
+            done += static_cast<size_t>(n);
+        }
+        return bytes;
+    }
+
+    /// The CRC-32 of the whole file (as the bake writes into the manifest for each page and sound),
+    /// read a block at a time.
+    uint32_t checksum() const {
+        uLong crc = crc32(0L, Z_NULL, 0);
+        constexpr size_t kBlock = 1 << 16;
+        for (uintmax_t at = 0; at < size_; at += kBlock) {
+            const std::string block = read(at, static_cast<size_t>(std::min<uintmax_t>(kBlock, size_ - at)));
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(block.size()));
+        }
+        return static_cast<uint32_t>(crc);
+    }
+
+private:
+    std::string problem_;  ///< before fd_, which is opened into it
+    int fd_;
+    uintmax_t size_ = 0;
+};
 
 uint32_t bigEndian(const std::string& bytes, size_t at) {
     uint32_t v = 0;
@@ -57,23 +93,21 @@ uint32_t littleEndian(const std::string& bytes, size_t at) {
 /// when it is: of the size the entry gives, with the header of its kind and, but for fonts (large,
 /// and checked by opening them), the checksum the entry gives. A page must also be `width` x `height`.
 std::string fault(const fs::path& path, Kind kind, const json& entry, int width = 0, int height = 0) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return "missing";
-    const uintmax_t size = fs::file_size(path, ec);
-    if (ec) return "unreadable";
+    const FolderFile in(path);
+    if (!in.problem().empty()) return in.problem();
+    const uintmax_t size = in.size();
     const auto bytes = entry.at("bytes").get<uintmax_t>();
     if (size != bytes) {
         return (size < bytes ? "truncated (" : "damaged (") + std::to_string(size) + " bytes, " +
                std::to_string(bytes) + " expected)";
     }
-    std::ifstream in(path, std::ios::binary);
-    if (kind != Kind::Font && checksumOf(in) != entry.at("crc32").get<uint32_t>())
+    if (kind != Kind::Font && in.checksum() != entry.at("crc32").get<uint32_t>())
         return "damaged (its checksum differs from the manifest's)";
     switch (kind) {
         case Kind::Page: {
             static constexpr char kEnd[] = "\0\0\0\0IEND\xAE\x42\x60\x82";
-            const std::string head = readAt(in, 0, 24);
-            const std::string tail = size >= 12 ? readAt(in, static_cast<std::streamoff>(size - 12), 12) : "";
+            const std::string head = in.read(0, 24);
+            const std::string tail = size >= 12 ? in.read(size - 12, 12) : "";
             if (head.size() != 24 || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
                 tail != std::string(kEnd, sizeof kEnd - 1))
                 return "not a PNG file";
@@ -83,14 +117,14 @@ std::string fault(const fs::path& path, Kind kind, const json& entry, int width 
             return {};
         }
         case Kind::Sound: {
-            const std::string head = readAt(in, 0, 44);
+            const std::string head = in.read(0, 44);
             if (head.size() != 44 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 8, "WAVEfmt ") != 0 ||
                 head.compare(36, 4, "data") != 0 || littleEndian(head, 40) != size - 44)
                 return "not a WAV file";
             return {};
         }
         case Kind::Font: {
-            const std::string head = readAt(in, 0, 4);
+            const std::string head = in.read(0, 4);
             for (const char* tag : {"\x00\x01\x00\x00", "OTTO", "true", "ttcf"})
                 if (head.size() == 4 && std::memcmp(head.data(), tag, 4) == 0) return {};
             return "not a font file";
@@ -135,23 +169,56 @@ std::unique_ptr<AssetPack> AssetPack::open(const fs::path& folder, std::string& 
     return pack;
 }
 
+namespace {
+
+/// A sealed manifest starts with its checksum: this, 8 hex digits, then `",` and the other members.
+constexpr std::string_view kSealStart = "{\"crc32\":\"";
+constexpr size_t kSealLength = kSealStart.size() + 8 + 2;
+
+uint32_t checksumOf(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const Bytef*>(text.data());
+    return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), bytes, static_cast<uInt>(text.size())));
+}
+
+/// Why the manifest's text does not match the checksum it starts with, or "" when it does.
+std::string sealFault(const std::string& text) {
+    constexpr const char* kNone = "damaged (it carries no checksum)";
+    if (text.size() < kSealLength || text.compare(0, kSealStart.size(), kSealStart) != 0 ||
+        text.compare(kSealLength - 2, 2, "\",") != 0)
+        return kNone;
+    const char* digits = text.data() + kSealStart.size();
+    uint32_t carried = 0;
+    if (std::from_chars(digits, digits + 8, carried, 16).ptr != digits + 8) return kNone;
+    if (checksumOf("{" + text.substr(kSealLength)) != carried)
+        return "damaged (its checksum differs from the one it carries)";
+    return {};
+}
+
+}  // namespace
+
+std::string AssetPack::sealManifest(const std::string& text) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(checksumOf(text)));
+    return std::string(kSealStart) + digits + "\"," + text.substr(1);
+}
+
 bool AssetPack::read(const fs::path& folder, std::string& error) {
     folder_ = folder;
     const fs::path manifestFile = folder / "manifest.json";
-    std::ifstream in(manifestFile);
-    if (!in) {
-        error = manifestFile.string() + ": missing";
-        return false;
-    }
     const auto bad = [&](const fs::path& file, const std::string& why) {
         error = file.string() + ": " + why;
         return false;
     };
+    const FolderFile in(manifestFile);
+    if (!in.problem().empty()) return bad(manifestFile, in.problem());
     try {
-        const json manifest = json::parse(in);
+        const std::string text = in.read(0, static_cast<size_t>(in.size()));
+        if (const auto why = sealFault(text); !why.empty()) return bad(manifestFile, why);
+        const json manifest = json::parse(text);
         for (const json& entry : manifest.at("pages")) {
             Page page{fileOf(folder, entry).string(), entry.at("width").get<int>(),
                       entry.at("height").get<int>()};
+            if (page.width <= 0 || page.height <= 0) return bad(manifestFile, "a page has no size");
             if (const auto why = fault(page.file, Kind::Page, entry, page.width, page.height); !why.empty())
                 return bad(page.file, why);
             pages_.push_back(std::move(page));
@@ -160,8 +227,12 @@ bool AssetPack::read(const fs::path& folder, std::string& error) {
             AtlasEntry e{entry.at("page").get<int>(),
                          {entry.at("x").get<int>(), entry.at("y").get<int>(), entry.at("w").get<int>(),
                           entry.at("h").get<int>()}};
-            if (e.page < 0 || e.page >= static_cast<int>(pages_.size()) || e.rect.x < 0 || e.rect.y < 0 ||
-                e.rect.x + e.rect.w > pages_[e.page].width || e.rect.y + e.rect.h > pages_[e.page].height)
+            if (e.page < 0 || e.page >= static_cast<int>(pages_.size()))
+                return bad(manifestFile, "the picture \"" + path + "\" lies on a page there is not");
+            // Subtracted, not added: every term is at least 0, so nothing overflows.
+            const Page& on = pages_[e.page];
+            if (e.rect.x < 0 || e.rect.y < 0 || e.rect.w < 0 || e.rect.h < 0 ||
+                e.rect.x > on.width - e.rect.w || e.rect.y > on.height - e.rect.h)
                 return bad(manifestFile, "the picture \"" + path + "\" lies outside its page");
             pictures_.emplace(path, e);
         }
@@ -256,9 +327,17 @@ bool AssetPack::loadPages(SDL_Renderer* renderer, const std::vector<int>& pages,
     // The web page runs on one thread: the pages decode one after another.
     for (Decode& d : decodes) decode(d);
 #else
-    // The pages decode side by side, one thread each; only this thread talks to the renderer.
+    // The pages decode side by side, one thread each; only this thread talks to the renderer. The
+    // pages of threads that cannot be started decode here.
     std::vector<std::thread> workers;
-    for (Decode& d : decodes) workers.emplace_back([&decode, &d] { decode(d); });
+    workers.reserve(decodes.size());
+    size_t started = 0;
+    try {
+        for (; started < decodes.size(); ++started)
+            workers.push_back(startThread_([&decode, &d = decodes[started]] { decode(d); }));
+    } catch (const std::system_error&) {
+    }
+    for (size_t i = started; i < decodes.size(); ++i) decode(decodes[i]);
     for (std::thread& worker : workers) worker.join();
 #endif
     for (Decode& d : decodes) {
@@ -302,9 +381,11 @@ bool AssetPack::loadSounds(std::string& error) {
     unloadSounds();
     bool all = true;
     for (const auto& [name, file] : soundFiles_) {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        std::string problem;
+        SDL_RWops* in = openPlainFileRw(file, problem);
+        Mix_Chunk* chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
         if (!chunk) {
-            error = file + ": does not load: " + Mix_GetError();
+            error = file + ": does not load: " + (in ? Mix_GetError() : problem);
             all = false;
             continue;
         }

@@ -8,9 +8,11 @@
 #include <SDL_mixer.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -24,11 +26,15 @@ public:
     /// Opens the folder beside the running program: `assets/` next to it in a build tree,
     /// `../share/saladbar/` from an install prefix, whatever the working directory.
     static std::unique_ptr<AssetPack> openBesideProgram(std::string& error);
-    /// Reads `folder`/manifest.json and checks every file it lists (present, of the size the
-    /// manifest gives, with the header of its kind and, but for fonts, its checksum) before anything
-    /// is loaded. nullptr, with one line
-    /// naming the file and what is wrong with it in `error`, when any is missing or damaged.
+    /// Reads `folder`/manifest.json, checks it against the checksum it starts with, and checks every file
+    /// it lists (a plain file, of the size the manifest gives, with the header of its kind and, but
+    /// for fonts, its checksum) before anything is loaded. nullptr, with one line naming the file
+    /// and what is wrong with it in `error`, when any is missing, damaged or not a file (a FIFO or a
+    /// device there is never waited on).
     static std::unique_ptr<AssetPack> open(const std::filesystem::path& folder, std::string& error);
+    /// The manifest as the bake writes it: `text` (a JSON object with members) with a first member
+    /// "crc32" put in, the CRC-32 of `text` in 8 hex digits, which open() checks.
+    static std::string sealManifest(const std::string& text);
     ~AssetPack();
     AssetPack(const AssetPack&) = delete;
     AssetPack& operator=(const AssetPack&) = delete;
@@ -44,6 +50,11 @@ public:
     bool loadPages(SDL_Renderer* renderer, const std::vector<int>& pages, std::string& error);
     /// Makes the textures of every page, as above.
     bool loadPages(SDL_Renderer* renderer, std::string& error);
+    /// Starts a thread running a job, or throws std::system_error as std::thread does when it cannot.
+    using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+    /// How loadPages() starts its decoding threads (std::thread unless a test says otherwise). The
+    /// pages of a thread that cannot be started decode on the calling thread.
+    void setThreadStarter(ThreadStarter start) { startThread_ = std::move(start); }
     /// Destroys the textures; call before the renderer goes away.
     void unloadPages();
     /// The texture of `page` once loaded, else nullptr.
@@ -59,6 +70,8 @@ public:
     void unloadSounds();
     /// The chunk of the sound `name` after loadSounds(), or nullptr.
     Mix_Chunk* sound(std::string_view name) const;
+    /// Whether the manifest lists the sound `name`.
+    bool hasSound(std::string_view name) const { return soundFiles_.contains(name); }
 
     /// The font files, as full paths ("" for a font the bake did not find).
     const FontFiles& fonts() const { return fontFiles_; }
@@ -89,6 +102,7 @@ private:
     std::vector<SDL_Texture*> textures_;  ///< by page; nullptr until loaded
     std::vector<bool> refused_;           ///< by page: it failed to load, so it is not tried again
     ByName<Mix_Chunk*> chunks_;
+    ThreadStarter startThread_ = [](std::function<void()> job) { return std::thread(std::move(job)); };
 };
 
 }  // namespace sdl

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "sdl/PlainFileRw.h"
+
 namespace sdl {
 
 namespace {
@@ -25,8 +27,19 @@ Uint32 firstCodePoint(const std::string& text) {
     return 0;
 }
 
+/// The font at `file` in `size`, or nullptr with TTF_GetError() telling why.
+TTF_Font* openFont(const std::string& file, int size) {
+    std::string problem;
+    SDL_RWops* in = openPlainFileRw(file, problem);
+    if (!in) {
+        TTF_SetError("%s", problem.c_str());
+        return nullptr;
+    }
+    return TTF_OpenFontRW(in, 1, size);
+}
+
 TTF_Font* openWrapped(const std::string& file) {
-    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), kTextOpenSize);
+    TTF_Font* font = file.empty() ? nullptr : openFont(file, kTextOpenSize);
     if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     return font;
 }
@@ -69,7 +82,7 @@ std::unique_ptr<FontSet> FontSet::fromFiles(const FontFiles& files, LogFn log) {
         return font;
     };
     if (!files.emoji.empty())
-        set->emoji_ = open(files.emoji, TTF_OpenFont(files.emoji.c_str(), kEmojiPixels), set->files_.emoji);
+        set->emoji_ = open(files.emoji, openFont(files.emoji, kEmojiPixels), set->files_.emoji);
     set->bold_ = open(files.bold, openWrapped(files.bold), set->files_.bold);
     if (files.regular != files.bold)
         set->regular_ = open(files.regular, openWrapped(files.regular), set->files_.regular);

@@ -34,7 +34,9 @@ Host::Host(engine::World& world, SDL_Renderer* renderer, AssetPack& assets, Soun
       presentWaits_(presentationWaits(renderer)),
       clock_(clock ? std::move(clock) : Clock(performanceSeconds)) {
     fonts_ = FontSet::fromFiles(assets.fonts(), log);
-    renderer_ = std::make_unique<Renderer>(renderer, assets, *fonts_, log);
+    renderer_ = std::make_unique<Renderer>(renderer, assets, *fonts_, [this](const std::string& fault) {
+        if (pageFault_.empty()) pageFault_ = fault;
+    });
     if (sound == Sound::On) {
         audio_ = std::make_unique<SdlAudio>(assets, log);
         world.audio().setBackend(audio_.get());

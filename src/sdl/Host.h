@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/Math.h"
 #include "sdl/PointerFeed.h"
@@ -38,8 +39,9 @@ public:
     /// Seconds from any fixed start.
     using Clock = std::function<double()>;
 
-    /// `world`, `assets` and `renderer` must outlive the host; `log` hears of fonts, pages and
-    /// sounds that do not load. The clock is SDL's performance counter unless one is given.
+    /// `world`, `assets` and `renderer` must outlive the host; `log` hears of fonts and sounds that
+    /// do not load (a page that does not load is the folder's fault: see takePageFault()). The clock
+    /// is SDL's performance counter unless one is given.
     Host(engine::World& world, SDL_Renderer* renderer, AssetPack& assets, Sound sound, LogFn log,
          Clock clock = {});
     /// Lets the world's sound go and unloads the pages before the renderer that holds them goes.
@@ -62,6 +64,9 @@ public:
     bool presentWaits() const { return presentWaits_; }
     /// The renderer's output in pixels.
     engine::Vec2 outputSize() const;
+    /// The first page that did not load since the last call, as one line naming its file, or "".
+    /// Its size and checksum matched, yet it does not decode: the window and the screenshot stop.
+    std::string takePageFault() { return std::exchange(pageFault_, {}); }
 
 private:
     engine::World& world_;
@@ -77,6 +82,7 @@ private:
     bool clockStarted_ = false;
     double last_ = 0.0;
     double owed_ = 0.0;
+    std::string pageFault_;
 };
 
 }  // namespace sdl

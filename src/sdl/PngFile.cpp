@@ -4,6 +4,9 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <string>
+
+#include "platform/PlainFile.h"
 
 namespace sdl {
 
@@ -84,9 +87,10 @@ bool writePng(const SDL_Surface& surface, const std::string& file, std::string& 
 }
 
 bool readPng(const std::string& file, int width, int height, void* pixels, int pitch, std::string& error) {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
+    std::string problem;
+    std::FILE* in = engine::openPlainStream(file, problem);
     if (!in) {
-        error = file + ": cannot be read";
+        error = file + ": cannot be read (" + problem + ")";
         return false;
     }
     Failure failure;

@@ -11,15 +11,16 @@ namespace sdl {
 /// The rate the sounds are baked at; any other device format works too, as chunks are converted on loading.
 constexpr int kMixRate = 44100;
 
-SdlAudio::SdlAudio(AssetPack& assets, LogFn log) : assets_(assets) {
+SdlAudio::SdlAudio(AssetPack& assets, LogFn log) : assets_(assets), log_(std::move(log)) {
+    if (!log_) log_ = [](const std::string&) {};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(kMixRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        if (log) log(std::string("no sound: ") + SDL_GetError());
+        log_(std::string("no sound: ") + SDL_GetError());
         return;
     }
     open_ = true;
     Mix_AllocateChannels(32);
-    if (std::string error; !assets_.loadSounds(error) && log) log("sound: " + error);
+    if (std::string error; !assets_.loadSounds(error)) log_("sound: " + error);
 }
 
 SdlAudio::~SdlAudio() {
@@ -32,7 +33,12 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::play(const std::string& clip, float volume, bool loop, const void* voice) {
     if (!open_) return;
     Mix_Chunk* chunk = assets_.sound(clip);
-    if (!chunk) return;
+    if (!chunk) {
+        // A sound listed but not loaded was told of when the sounds loaded.
+        if (!assets_.hasSound(clip) && missing_.insert(clip).second)
+            log_("sound: the asset folder has no \"" + clip + "\"");
+        return;
+    }
     if (voice) stop(voice);
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -16,7 +17,8 @@ public:
     using LogFn = std::function<void(const std::string&)>;
 
     /// Opens the mixer and loads every sound of `assets` (which must outlive this); works silently
-    /// without a device. `log` gets one line per problem.
+    /// without a device. `log` gets one line per problem, and one for each sound the game plays that
+    /// `assets` lacks.
     SdlAudio(AssetPack& assets, LogFn log);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -30,7 +32,9 @@ public:
 
 private:
     AssetPack& assets_;
+    LogFn log_;
     bool open_ = false;
+    std::set<std::string, std::less<>> missing_;  ///< sounds played that the folder lacks, told once
     std::unordered_map<const void*, int> voices_;  ///< source -> mixer channel it plays on
 };
 

@@ -95,6 +95,7 @@ void WebHost::frame() {
     if (leaving_) return;
     fitToPage();
     frames_ += host_->frame();
+    if (const std::string fault = host_->takePageFault(); !fault.empty()) session_.world().log().warn(fault);
     saveIfChanged();
     if (session_.world().system().quitRequested()) {
         // The exit prompt's yes: the page goes back to where the player came from.
