@@ -1,5 +1,6 @@
 // saladbar_bake: draws the game's pictures and renders its sounds into the asset folder the game
-// loads at start. Run by the build; everything it makes comes from the game's own catalog.
+// loads at start, and the game's icons into its icons/ folder. Run by the build; everything it
+// makes comes from the game's own catalog.
 //
 //   saladbar_bake FOLDER [DEPFILE]
 //
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "bake/AppIcon.h"
 #include "bake/AssetBaker.h"
 #include "bake/FontLookup.h"
 #include "platform/World.h"
@@ -49,7 +51,8 @@ int main(int argc, char** argv) {
     game::prepare(world);
     const auto fonts = bake::openFonts({}, log);
     std::string error;
-    if (!bake::bakeAssets(world.resources(), *fonts, folder, error)) {
+    if (!bake::bakeAssets(world.resources(), *fonts, folder, error) ||
+        !bake::bakeAppIcons(*fonts, folder / "icons", error)) {
         std::cerr << "saladbar_bake: " << error << '\n';
         return 1;
     }
