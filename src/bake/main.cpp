@@ -11,6 +11,7 @@
 
 #include "bake/AssetBaker.h"
 #include "bake/FontLookup.h"
+#include "bake/SceneUse.h"
 #include "platform/World.h"
 #include "scenes/GameSetup.h"
 
@@ -47,9 +48,10 @@ int main(int argc, char** argv) {
     const auto log = [](const std::string& line) { std::cerr << "saladbar_bake: " << line << '\n'; };
     world.log().addSink(engine::Log::Level::Info, [&](engine::Log::Level, const std::string& line) { log(line); });
     game::prepare(world);
+    const auto scenes = bake::sceneUses(world, game::sceneCount());
     const auto fonts = bake::openFonts({}, log);
     std::string error;
-    if (!bake::bakeAssets(world.resources(), *fonts, folder, error)) {
+    if (!bake::bakeAssets(world.resources(), *fonts, folder, error, scenes, game::firstScene())) {
         std::cerr << "saladbar_bake: " << error << '\n';
         return 1;
     }
