@@ -47,13 +47,5 @@ emcmake cmake -S src/web -B build/web-game -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/web-game -j"$jobs" >/dev/null
 
 page=build/web
-rm -rf "$page" && mkdir -p "$page"
-cp build/web-game/saladbar.js build/web-game/saladbar.wasm "$page/"
-cp src/web/page/index.html src/web/page/manifest.webmanifest src/web/page/icon.svg "$page/"
-cp -r "$native/assets" "$page/assets"
-# The service worker caches every file of the page under a name that changes with any of them.
-files=$(cd "$page" && find . -type f | sed 's|^\./||' | sort)
-build=$(cd "$page" && sha256sum $files | sha256sum | cut -c1-16)
-list=$( (echo "./"; echo "$files") | sed 's/.*/"&"/' | paste -sd, -)
-sed -e "s|@BUILD@|$build|" -e "s|@FILES@|[$list]|" src/web/page/sw.js >"$page/sw.js"
+build=$(tools/web-page.sh build/web-game "$native/assets" "$page")
 echo "web: page in $page (build $build): $(du -sh "$page" | cut -f1), saladbar.wasm $(gzip -9c "$page/saladbar.wasm" | wc -c) bytes gzipped"

@@ -1,5 +1,6 @@
 // saladbar_bake: draws the game's pictures and renders its sounds into the asset folder the game
-// loads at start. Run by the build; everything it makes comes from the game's own catalog.
+// loads at start, and the game's icons into its icons/ folder. Run by the build; everything it
+// makes comes from the game's own catalog.
 //
 //   saladbar_bake FOLDER [DEPFILE]
 //
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "bake/AppIcon.h"
 #include "bake/AssetBaker.h"
 #include "bake/FontLookup.h"
 #include "bake/SceneUse.h"
@@ -51,7 +53,8 @@ int main(int argc, char** argv) {
     const auto scenes = bake::sceneUses(world, game::sceneCount());
     const auto fonts = bake::openFonts({}, log);
     std::string error;
-    if (!bake::bakeAssets(world.resources(), *fonts, folder, error, scenes, game::firstScene())) {
+    if (!bake::bakeAssets(world.resources(), *fonts, folder, error, scenes, game::firstScene()) ||
+        !bake::bakeAppIcons(*fonts, folder / "icons", error)) {
         std::cerr << "saladbar_bake: " << error << '\n';
         return 1;
     }

@@ -28,6 +28,8 @@ public:
 
     void quit();
     bool quitRequested() const { return quit_; }
+    /// The runtime found nowhere to go: the quit is forgotten and the game plays on.
+    void cancelQuit() { quit_ = false; }
 
     void vibrate();
 

@@ -11,7 +11,9 @@
 #include <variant>
 
 #include "driver/Script.h"
+#include "platform/PrefsFile.h"
 #include "platform/World.h"
+#include "scenes/GameSetup.h"
 
 namespace web {
 
@@ -46,7 +48,15 @@ WebHost::WebHost(const app::Options& options)
     session_.world().system().setUrlOpener([](const std::string&) {
         // Nothing leaves the page: the address is in the log and nothing is opened.
     });
-    saved_ = session_.world().prefs().values();
+    // A main file that was missing or did not verify was read from its backup: it is written again
+    // now (the first value set to itself writes them all), not at the next change. saved_ starts
+    // empty, so the first frame hands the page a store that holds anything.
+    auto& prefs = session_.world().prefs();
+    if (options.prefs && !prefs.values().empty() &&
+        engine::PrefsFile(*options.prefs).readMain().status != engine::PrefsReading::Status::Loaded) {
+        const auto [key, value] = *prefs.values().begin();
+        prefs.setInt(key, value);
+    }
 }
 
 WebHost::~WebHost() {
@@ -102,6 +112,13 @@ void WebHost::fitToPage() {
 
 void WebHost::setHidden(bool hidden) {
     if (host_) host_->setPaused(hidden);
+}
+
+void WebHost::stay() {
+    auto& world = session_.world();
+    world.system().cancelQuit();
+    world.loadSceneNow(game::firstScene());
+    leaving_ = false;
 }
 
 void WebHost::setOnline(bool online) {

@@ -1,9 +1,10 @@
 // WebHost: the game in a browser page, on the shared front end (sdl::Host). The browser calls
 // frame() once per animation frame; the host's clock steps the world (none while the page is
 // hidden and no catching up after), the first finger or the mouse is the pointer and the shared
-// renderer draws. What the page's script tells it (hidden,
-// back, online) and what the page may read (frames, readings, where an object is drawn) come
-// through here; the store is saved by the page whenever it changes.
+// renderer draws. What the page's script tells it (hidden, back, online) and what the page may
+// read (frames, readings, where an object is drawn) come through here; the store is saved by the
+// page whenever it changes, and at the first frame when the start changed it (a level chosen
+// through the query, a main file repaired from its backup).
 #pragma once
 
 #include <SDL.h>
@@ -38,6 +39,8 @@ public:
         if (host_) host_->feed().back();
     }
     void setOnline(bool online);
+    /// The exit prompt's yes found nowhere to go: the game plays on from its first scene.
+    void stay();
 
     long long frames() const { return frames_; }
     /// What a play script's expect reads for TARGET, unquoted; a malformed target reads as its error.

@@ -172,7 +172,7 @@ test('after one visit the page loads and plays with the network cut', async () =
   await page.reload();
   await waitRunning(page);
   await frames(page, 30);
-  assert.equal(server.requests.length, asked, 'nothing reached the server');
+  assert.deepEqual(server.requests.slice(asked), [], 'nothing reached the server');
   assert.equal(await page.evaluate(() => saladbar.read('scene')), '0');
   await tapObject(page, 'PrivacyOkay');
   await until(page, 'pref Privacy', '1');
