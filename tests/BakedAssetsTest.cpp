@@ -91,7 +91,7 @@ protected:
         fs::remove_all(root());
         fonts = bake::openFonts({}, [](const std::string&) {}).release();
         std::string error;
-        ASSERT_TRUE(bake::bakeAssets(catalog, *fonts, root() / "baked", error, scenes, 1)) << error;
+        ASSERT_TRUE(bake::bakeAssets(catalog, *fonts, root() / "baked", error, {scenes, 1, {1, 0}})) << error;
     }
     static void TearDownTestSuite() {
         delete fonts;
@@ -367,6 +367,7 @@ TEST_F(BakedAssets, StoppingASourceSparesTheSoundThatTookItsChannelLater) {
 TEST_F(BakedAssets, FilesStillToComeAreAwaitedAndTakenWhenTheyArriveWhole) {
     const json m = manifest();
     ASSERT_EQ(m.at("firstScene"), 1);
+    EXPECT_EQ(m.at("levelScenes"), json::array({1, 0}));
     const json& first = m.at("scenes")[1];
     ASSERT_EQ(first.at("pages"), json::array({0})) << "the first scene's picture has a page of its own";
     EXPECT_EQ(first.at("sounds"), json::array({"Theme/Loop"}));

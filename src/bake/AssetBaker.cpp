@@ -52,12 +52,13 @@ bool writeBytes(const fs::path& file, const std::vector<Uint8>& bytes, std::stri
     return false;
 }
 
-bool bakePages(const engine::Resources& resources, sdl::FontSet& fonts, const std::vector<SceneUse>& scenes,
-               int firstScene, const fs::path& folder, json& manifest, std::string& error) {
+bool bakePages(const engine::Resources& resources, sdl::FontSet& fonts, const SceneUses& scenes,
+               const fs::path& folder, json& manifest, std::string& error) {
     // The first scene's pictures on pages of their own, then each other scene's in turn.
     std::vector<std::set<std::string>> groups;
-    if (firstScene >= 0 && firstScene < static_cast<int>(scenes.size())) groups.push_back(scenes[firstScene].pictures);
-    for (const SceneUse& use : scenes) groups.push_back(use.pictures);
+    if (scenes.first >= 0 && scenes.first < static_cast<int>(scenes.scenes.size()))
+        groups.push_back(scenes.scenes[scenes.first].pictures);
+    for (const SceneUse& use : scenes.scenes) groups.push_back(use.pictures);
     Atlas atlas(fonts);
     atlas.bake(resources, groups);
     json pages = json::array();
@@ -142,7 +143,7 @@ json sceneEntries(const std::vector<SceneUse>& scenes, const json& pictures, con
 }  // namespace
 
 bool bakeAssets(const engine::Resources& resources, sdl::FontSet& fonts, const fs::path& folder,
-                std::string& error, const std::vector<SceneUse>& scenes, int firstScene) {
+                std::string& error, const SceneUses& scenes) {
     std::error_code ec;
     fs::remove(folder / "manifest.json", ec);
     for (const char* part : {"pages", "sounds", "fonts"}) {
@@ -154,11 +155,12 @@ bool bakeAssets(const engine::Resources& resources, sdl::FontSet& fonts, const f
         }
     }
     json manifest = json::object();
-    if (!bakePages(resources, fonts, scenes, firstScene, folder, manifest, error) ||
+    if (!bakePages(resources, fonts, scenes, folder, manifest, error) ||
         !bakeSounds(resources, folder, manifest, error) || !copyFonts(fonts, folder, manifest, error))
         return false;
-    manifest["scenes"] = sceneEntries(scenes, manifest["pictures"], manifest["sounds"]);
-    manifest["firstScene"] = firstScene;
+    manifest["scenes"] = sceneEntries(scenes.scenes, manifest["pictures"], manifest["sounds"]);
+    manifest["firstScene"] = scenes.first;
+    manifest["levelScenes"] = scenes.levels;
     std::ofstream out(folder / "manifest.json");
     out << manifest.dump(1) << '\n';
     if (out.flush()) return true;

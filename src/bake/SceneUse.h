@@ -19,6 +19,14 @@ struct SceneUse {
     std::set<std::string> sounds;
 };
 
+/// What the scenes use, by index, the scene the game opens on, and the scene each level (1, 2, ...)
+/// opens on a first visit.
+struct SceneUses {
+    std::vector<SceneUse> scenes;
+    int first = 0;
+    std::vector<int> levels;
+};
+
 /// Opens scenes 0 to `count` - 1 of `world` in turn and lists what each uses, by index.
 std::vector<SceneUse> sceneUses(engine::World& world, int count);
 

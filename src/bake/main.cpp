@@ -15,6 +15,7 @@
 #include "bake/FontLookup.h"
 #include "bake/SceneUse.h"
 #include "platform/World.h"
+#include "rules/LevelTable.h"
 #include "scenes/GameSetup.h"
 
 namespace {
@@ -50,10 +51,12 @@ int main(int argc, char** argv) {
     const auto log = [](const std::string& line) { std::cerr << "saladbar_bake: " << line << '\n'; };
     world.log().addSink(engine::Log::Level::Info, [&](engine::Log::Level, const std::string& line) { log(line); });
     game::prepare(world);
-    const auto scenes = bake::sceneUses(world, game::sceneCount());
+    bake::SceneUses scenes{bake::sceneUses(world, game::sceneCount()), game::firstScene(), {}};
+    for (int level = 1; level <= LevelTable::levelCount; ++level)
+        scenes.levels.push_back(LevelTable::scene(level, false).value_or(scenes.first));
     const auto fonts = bake::openFonts({}, log);
     std::string error;
-    if (!bake::bakeAssets(world.resources(), *fonts, folder, error, scenes, game::firstScene()) ||
+    if (!bake::bakeAssets(world.resources(), *fonts, folder, error, scenes) ||
         !bake::bakeAppIcons(*fonts, folder / "icons", error)) {
         std::cerr << "saladbar_bake: " << error << '\n';
         return 1;
