@@ -2,7 +2,7 @@
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # every test (unit tests and play scripts), checks that the program also builds with Clang and
 # libc++, gives the script and store readers a short run under libFuzzer, then builds the web page
-# and plays it in headless chromium (tools/web.sh, tests/web/).
+# and plays it in chromium, firefox-esr and WebKitGTK (tools/web.sh, tests/web/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-debian.sh

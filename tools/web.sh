@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds the web page into build/web/: installs what is missing (the desktop build's packages,
-# emscripten, chromium, node), builds the C libraries from Debian's sources (tools/web-deps.sh,
-# cached in build/web-deps/), bakes the assets with the native bake, compiles the game for
-# WebAssembly and lays out the page with its service worker. Run from anywhere, no arguments.
+# emscripten, node, and the browsers its tests play it in: chromium, firefox-esr, WebKitGTK's
+# driver and the X server they draw on without a display), builds the C libraries from Debian's
+# sources (tools/web-deps.sh, cached in build/web-deps/), bakes the assets with the native bake,
+# compiles the game for WebAssembly and lays out the page with its service worker. Run from
+# anywhere, no arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 jobs=6
 
 tools/setup-debian.sh
-packages=(emscripten node-acorn binaryen chromium dpkg-dev nodejs brotli)
+packages=(emscripten node-acorn binaryen chromium firefox-esr webkit2gtk-driver xvfb dpkg-dev nodejs brotli)
 command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
