@@ -21,9 +21,11 @@ const types = {
 };
 const packable = new Set(['.html', '.js', '.wasm', '.json', '.webmanifest', '.svg', '.wav']);
 
-/// Serves the page; `requests` lists every path asked for. `cut(true)` drops every connection
-/// as it comes (the network is gone), `cut(false)` serves again.
-export async function servePage() {
+/// Serves the page; `requests` lists every path asked for. `root` (changeable) is the folder served;
+/// `answer(path, query, reply)` may change a reply ({status, body, headers}) before it goes, or
+/// return a promise of it. `cut(true)` drops every connection as it comes (the network is gone),
+/// `cut(false)` serves again.
+export async function servePage({ root = pageDir, answer = (path, query, reply) => reply } = {}) {
   const requests = [];
   const packed = new Map();  // each file compressed once, as a server with packed copies would
   let cutOff = false;
@@ -31,15 +33,22 @@ export async function servePage() {
     const path = decodeURIComponent(req.url.split('?')[0]);
     requests.push(path);
     if (cutOff) { req.socket.destroy(); return; }
-    const file = normalize(join(pageDir, path.endsWith('/') ? path + 'index.html' : path));
-    if (!file.startsWith(pageDir)) { res.writeHead(403).end(); return; }
+    const dir = served.root;
+    const file = normalize(join(dir, path.endsWith('/') ? path + 'index.html' : path));
+    if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
     try {
       if (!(await stat(file)).isFile()) throw new Error('not a file');
-      let body = await readFile(file);
-      const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      const reply = await answer(path, new URLSearchParams(req.url.split('?')[1] || ''), {
+        status: 200, body: await readFile(file),
+        headers: { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' },
+      });
+      let body = reply.body;
+      const headers = reply.headers;
+      if (reply.status !== 200) { res.writeHead(reply.status, headers).end(body); return; }
       if (packable.has(extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-        if (!packed.has(file)) packed.set(file, gzipSync(body, { level: 6 }));
-        body = packed.get(file);
+        const key = file + ':' + body.length;
+        if (!packed.has(key)) packed.set(key, gzipSync(body, { level: 6 }));
+        body = packed.get(key);
         headers['Content-Encoding'] = 'gzip';
       }
       res.writeHead(200, headers).end(body);
@@ -49,11 +58,12 @@ export async function servePage() {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const origin = `http://127.0.0.1:${server.address().port}`;
-  return {
-    origin, requests,
+  const served = {
+    root, origin, requests,
     cut: (off) => { cutOff = off; server.closeIdleConnections(); },
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
+  return served;
 }
 
 export const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };

@@ -243,7 +243,7 @@ function openStore() {
       return lock ? new Promise(() => {}) : undefined;  // held for as long as the page lives
     }).catch(() => resolve(true));
   });
-  let late = false;
+  let late = false, settled = false;
   const opened = firstTab.then((first) => setAsideMalformed().then(() => {
     FS.mkdir(storeFolder);
     FS.mount(IDBFS, {}, storeFolder);
@@ -261,12 +261,13 @@ function openStore() {
         resolve('read');
       });
     });
-  })).catch(noStorage);
+  })).catch(noStorage).then((mode) => { settled = true; return mode; });
   // A store that does not open in time (a page frozen mid-write can hold it for good) is left closed.
-  const tooLate = pause(storeTimeLimit).then(() => {
+  const tooLate = new Promise((resolve) => setTimeout(() => {
+    if (settled) return;
     late = true;
-    return withoutStore('the store did not open in time, progress will not be kept this time');
-  });
+    resolve(withoutStore('the store did not open in time, progress will not be kept this time'));
+  }, storeTimeLimit));
   return Promise.race([opened, tooLate]);
 }
 
@@ -313,13 +314,18 @@ function setAsideMalformed() {
 }
 
 // The file system hears a request that fails but not a transaction the browser aborts as it
-// commits (as a full quota does): such an abort ends the save it belongs to.
+// commits (as a full quota does), and would count that write as running for good: such an abort
+// ends the save it belongs to.
 let abortedSave = null;
 function watchAborts(db) {
   const transaction = db.transaction;
   db.transaction = function () {
     const started = transaction.apply(db, arguments);
-    started.addEventListener('abort', () => { if (abortedSave) abortedSave(started.error || new Error('aborted')); });
+    started.addEventListener('abort', () => {
+      if (!abortedSave) return;
+      FS.syncFSRequests--;
+      abortedSave(started.error || new Error('aborted'));
+    });
     return started;
   };
 }
