@@ -123,7 +123,8 @@ ensure_source_entries
 : >"$log"
 zlib=(-DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a")
 png=(-DPNG_PNG_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng16.a")
-# Built for size (the page's first visit carries them); only Box2D, which steps every frame, for speed.
+# Built for size (the page's first visit carries them); Box2D, which steps every frame, and SDL_mixer,
+# whose Vorbis decoder unpacks the sounds as the game starts, for speed.
 small=(-DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG")
 
 library zlib zlib configure_build --static
@@ -143,7 +144,7 @@ library sdl2-image libsdl2-image cmake_build -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE
     -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
     "${png[@]}" "${zlib[@]}"
 # The sounds are Ogg Vorbis, decoded by the stb_vorbis that SDL_mixer's source carries: no other library.
-library sdl2-mixer libsdl2-mixer cmake_build "${small[@]}" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+library sdl2-mixer libsdl2-mixer cmake_build -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_WAVE=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB
 library sdl2-ttf libsdl2-ttf cmake_build "${small[@]}" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
