@@ -213,7 +213,6 @@ function fetchRest() {
       Module._saladbar_assets_arrived();
       assetsFetching--;
       fetchRest();
-      if (!assetsFetching && !assetQueue.length) keepOffline();
     });
   }
 }
@@ -435,21 +434,16 @@ function listen() {
   }
 }
 
-// The first frame is drawn: the loading picture goes, and only now do the rest of the assets come.
+// The first frame is drawn: the loading picture goes, and only now do the rest of the assets come
+// and the offline copy start filling, so neither competes with the start.
 function whenDrawn() {
   if (Module._saladbar_frames() === 0) { requestAnimationFrame(whenDrawn); return; }
   document.documentElement.classList.remove('loading');
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+      .catch((error) => console.warn('saladbar: no offline copy (' + error.message + ')'));
+  }
   if (!restStarted) fetchRest();
-  if (!assetsFetching && !assetQueue.length) keepOffline();
-}
-
-// The offline copy starts filling once every asset is here, so it competes with nothing.
-let keeping = false;
-function keepOffline() {
-  if (keeping || !('serviceWorker' in navigator)) return;
-  keeping = true;
-  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
-    .catch((error) => console.warn('saladbar: no offline copy (' + error.message + ')'));
 }
 
 // What the game calls (EM_ASM in the host); it lives in the module's scope, out of the page's reach.
