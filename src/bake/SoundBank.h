@@ -27,7 +27,7 @@ public:
 
     /// The samples of one sound, the same every time for the same definition. Needs no device.
     std::vector<int16_t> synthesize(const engine::SoundDef& def) const;
-    /// `samples` as an Ogg Vorbis file (mono at kSampleRate, variable rate of about 80 kbit/s); it
+    /// `samples` as an Ogg Vorbis file (mono at kSampleRate, variable rate of about 100 kbit/s); it
     /// decodes to exactly as many samples. Empty when the encoder refuses.
     static std::vector<Uint8> oggFile(const std::vector<int16_t>& samples);
 
