@@ -26,6 +26,7 @@
 #include "bake/AssetBaker.h"
 #include "bake/Atlas.h"
 #include "bake/FontLookup.h"
+#include "bake/SceneUse.h"
 #include "bake/SoundBank.h"
 #include "platform/Camera.h"
 #include "platform/Resources.h"
@@ -124,7 +125,7 @@ protected:
         fs::remove_all(root());
         fonts = bake::openFonts({}, [](const std::string&) {}).release();
         std::string error;
-        ASSERT_TRUE(bake::bakeAssets(catalog, *fonts, root() / "baked", error)) << error;
+        ASSERT_TRUE(bake::bakeAssets(catalog, *fonts, root() / "baked", error, {scenes, 1, {1, 0}})) << error;
     }
     static void TearDownTestSuite() {
         delete fonts;
@@ -149,6 +150,9 @@ protected:
     }
 
     static inline const engine::Resources catalog = smallCatalog();
+    /// Scene 1, the first, draws one picture and plays the music; scene 0 two pictures and a coin.
+    static inline const std::vector<bake::SceneUse> scenes{{{"Test/Picture 0", "Test/Picture 1"}, {"Coin"}},
+                                                           {{"Test/Picture 11"}, {"Theme/Loop"}}};
     static inline sdl::FontSet* fonts = nullptr;
 };
 
@@ -159,7 +163,7 @@ TEST_F(BakedAssets, EveryPictureSoundAndFontIsAFileNamedRelativeToTheFolder) {
     for (const auto& [name, sound] : m.at("sounds").items()) files.push_back(sound.at("file"));
     for (const auto& [role, font] : m.at("fonts").items()) files.push_back(font.at("file"));
     EXPECT_EQ(m.at("sounds").size(), catalog.soundNames().size());
-    EXPECT_TRUE(m.at("fonts").contains("emoji"));
+    EXPECT_FALSE(m.at("fonts").contains("emoji")) << "every emoji is in the pages";
     EXPECT_TRUE(m.at("fonts").contains("bold"));
     for (const auto& file : files) {
         SCOPED_TRACE(file);
@@ -171,7 +175,7 @@ TEST_F(BakedAssets, EveryPictureSoundAndFontIsAFileNamedRelativeToTheFolder) {
 
     // The pages are the atlas the game used to bake at start, pixel for pixel.
     bake::Atlas atlas(*fonts);
-    atlas.bake(catalog);
+    atlas.bake(catalog, {scenes[1].pictures, scenes[0].pictures, scenes[1].pictures});
     ASSERT_EQ(static_cast<int>(m.at("pages").size()), atlas.pageCount());
     ASSERT_GT(atlas.pageCount(), 2);
     for (int i = 0; i < atlas.pageCount(); ++i) {
@@ -204,7 +208,8 @@ TEST_F(BakedAssets, EveryPictureSoundAndFontIsAFileNamedRelativeToTheFolder) {
         EXPECT_TRUE(SDL_RectEquals(&read->rect, &baked->rect));
     }
     EXPECT_EQ(pack->find("Test/none"), nullptr);
-    for (const std::string* font : {&pack->fonts().emoji, &pack->fonts().bold, &pack->fonts().regular})
+    EXPECT_EQ(pack->fonts().emoji, "");
+    for (const std::string* font : {&pack->fonts().bold, &pack->fonts().regular})
         EXPECT_EQ(fs::path(*font).parent_path(), folder() / "fonts") << *font;
 }
 
@@ -366,7 +371,7 @@ TEST_F(BakedAssets, SoundsLoadOnceIntoTheMixerInItsOwnFormat) {
     const auto pack = AssetPack::open(folder(), error);
     ASSERT_NE(pack, nullptr) << error;
     EXPECT_FALSE(pack->loadSounds(error)) << "no mixer open yet";
-    EXPECT_NE(error.find("Coin.wav"), std::string::npos) << error;
+    EXPECT_NE(error.find("Coin.ogg"), std::string::npos) << error;
 
     const DummyMixer mixer;
     ASSERT_TRUE(mixer.ok) << Mix_GetError();
@@ -483,6 +488,68 @@ TEST_F(BakedAssets, TheMixerLowersTheMusicAsToldAndKnowsHowLongAClipLasts) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+TEST_F(BakedAssets, FilesStillToComeAreAwaitedAndTakenWhenTheyArriveWhole) {
+    const json m = manifest();
+    ASSERT_EQ(m.at("firstScene"), 1);
+    EXPECT_EQ(m.at("levelScenes"), json::array({1, 0}));
+    const json& first = m.at("scenes")[1];
+    ASSERT_EQ(first.at("pages"), json::array({0})) << "the first scene's picture has a page of its own";
+    EXPECT_EQ(first.at("sounds"), json::array({"Theme/Loop"}));
+    const int coinPage = m.at("pictures").at("Test/Picture 0").at("page");
+    EXPECT_EQ(m.at("scenes")[0].at("pages"), json::array({coinPage}));
+    // Everything but the first scene's page and sound is still on its way.
+    const fs::path aside = root() / "aside";
+    fs::remove_all(aside);
+    fs::create_directories(aside);
+    std::vector<std::pair<fs::path, fs::path>> coming;
+    for (size_t i = 1; i < m.at("pages").size(); ++i) coming.emplace_back(folder() / m.at("pages")[i].at("file"), "");
+    for (const auto& [name, sound] : m.at("sounds").items())
+        if (name != "Theme/Loop") coming.emplace_back(folder() / sound.at("file"), "");
+    for (auto& [file, kept] : coming) {
+        kept = aside / file.filename();
+        fs::rename(file, kept);
+    }
+    std::string error;
+    EXPECT_EQ(AssetPack::open(folder(), error), nullptr) << "unless asked to, every file must be there";
+    const auto pack = AssetPack::open(folder(), error, AssetPack::Arrival::Later);
+    ASSERT_NE(pack, nullptr) << error;
+    EXPECT_TRUE(pack->sceneHere(1));
+    EXPECT_FALSE(pack->sceneHere(0));
+    EXPECT_TRUE(pack->sceneHere(5)) << "a scene the manifest does not list waits for nothing";
+    const Canvas canvas;
+    ASSERT_TRUE(pack->loadPages(canvas.renderer, error)) << error;
+    EXPECT_NE(pack->texture(0), nullptr);
+    EXPECT_EQ(pack->texture(coinPage), nullptr) << "a page still to come is not made";
+    EXPECT_FALSE(pack->allPagesTried());
+
+    // A damaged copy arrives: it is named and not taken; then the whole one is.
+    const fs::path& page = coming.front().first;
+    write(page, std::string(fs::file_size(coming.front().second), 'x'));
+    EXPECT_FALSE(pack->arrived(error));
+    EXPECT_NE(error.find(page.string()), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    for (const auto& [file, kept] : coming) fs::copy_file(kept, file, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(pack->arrived(error)) << error;
+    EXPECT_TRUE(pack->sceneHere(0));
+    ASSERT_TRUE(pack->loadPages(canvas.renderer, error)) << error;
+    EXPECT_TRUE(pack->allPagesTried());
+    EXPECT_NE(pack->texture(coinPage), nullptr);
+
+    // A sound that arrives once the mixer has the others is loaded at once.
+    fs::remove(folder() / m.at("sounds").at("Coin").at("file").get<std::string>());
+    const auto later = AssetPack::open(folder(), error, AssetPack::Arrival::Later);
+    ASSERT_NE(later, nullptr) << error;
+    const DummyMixer mixer;
+    ASSERT_TRUE(mixer.ok) << Mix_GetError();
+    ASSERT_TRUE(later->loadSounds(error)) << error;
+    EXPECT_EQ(later->sound("Coin"), nullptr);
+    fs::copy_file(aside / fs::path(m.at("sounds").at("Coin").at("file").get<std::string>()).filename(),
+                  folder() / m.at("sounds").at("Coin").at("file").get<std::string>());
+    ASSERT_TRUE(later->arrived(error)) << error;
+    EXPECT_NE(later->sound("Coin"), nullptr);
+    later->unloadSounds();
+}
+
 TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
     struct Case {
         const char* what;
@@ -523,14 +590,14 @@ TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
         {"a sound is cut short", "sounds",
          [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
         {"a page of the right size is not a PNG", "pages", overwrite('x')},
-        {"a sound of the right size is not a WAV", "sounds", overwrite('\0')},
+        {"a sound of the right size is not Ogg Vorbis", "sounds", overwrite('\0')},
         {"a font is something else", "fonts", overwrite('y')},
         {"a file grew", "sounds", [](const fs::path& f) { std::ofstream(f, std::ios::app) << "more"; }},
         {"the manifest is missing", nullptr, remove},
         {"the manifest is not JSON", nullptr, [](const fs::path& f) { write(f, "{\"pages\": ["); }},
         {"the manifest lacks its sounds", nullptr, edit([](json& m) { m.erase("sounds"); })},
         {"an entry points outside the folder", nullptr,
-         edit([](json& m) { m["sounds"]["Coin"]["file"] = "../../Coin.wav"; })},
+         edit([](json& m) { m["sounds"]["Coin"]["file"] = "../../Coin.ogg"; })},
         {"an entry is an absolute path", nullptr,
          edit([](json& m) { m["sounds"]["Coin"]["file"] = "/etc/hostname"; })},
         {"a picture lies outside its page", nullptr,
@@ -553,6 +620,10 @@ TEST_F(BakedAssets, AMissingOrDamagedFileIsNamedInOneLineAndNothingOpens) {
         {"a page is a FIFO", "pages", plantFifo, "a FIFO"},
         {"a sound is a folder", "sounds", folderInstead, "a folder"},
         {"a font is a device", "fonts", deviceInstead, "a character device"},
+        {"a scene names a page there is not", nullptr,
+         edit([](json& m) { m["scenes"][0]["pages"].push_back(9); }), "does not list"},
+        {"a scene names a sound there is not", nullptr,
+         edit([](json& m) { m["scenes"][1]["sounds"].push_back("Nothing"); }), "does not list"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

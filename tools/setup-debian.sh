@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libbox2d-dev libcli11-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libpng-dev zlib1g-dev
-  libespeak-ng-dev espeak-ng-data
+  libespeak-ng-dev espeak-ng-data libvorbis-dev
   fonts-noto-color-emoji fonts-comic-neue fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool

@@ -8,10 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-jobs=4
+jobs=6
 
 tools/setup-debian.sh
-packages=(emscripten node-acorn binaryen chromium firefox-esr webkit2gtk-driver xvfb dpkg-dev nodejs)
+packages=(emscripten node-acorn binaryen chromium firefox-esr webkit2gtk-driver xvfb dpkg-dev nodejs brotli)
 command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
@@ -50,4 +50,11 @@ cmake --build build/web-game -j"$jobs" >/dev/null
 
 page=build/web
 build=$(tools/web-page.sh build/web-game "$native/assets" "$page")
-echo "web: page in $page (build $build): $(du -sh "$page" | cut -f1), saladbar.wasm $(gzip -9c "$page/saladbar.wasm" | wc -c) bytes gzipped"
+# Copies for hosts that serve files compressed (see the README): each large file beside itself as
+# .gz and .br, both at their best.
+find "$page" -type f \( -name '*.wasm' -o -name '*.js' -o -name '*.json' -o -name '*.html' -o -name '*.otf' -o -name '*.ttf' \) \
+    -size +1k | while read -r file; do
+    gzip -9 -n -k -f "$file"
+    brotli -q 11 -k -f "$file"
+done
+echo "web: page in $page (build $build): $(du -sh --exclude="*.gz" --exclude="*.br" "$page" | cut -f1), saladbar.wasm $(gzip -9c "$page/saladbar.wasm" | wc -c) bytes gzipped"

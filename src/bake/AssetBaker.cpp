@@ -53,10 +53,15 @@ bool writeBytes(const fs::path& file, const std::vector<Uint8>& bytes, std::stri
     return false;
 }
 
-bool bakePages(const engine::Resources& resources, sdl::FontSet& fonts, const fs::path& folder, json& manifest,
-               std::string& error) {
+bool bakePages(const engine::Resources& resources, sdl::FontSet& fonts, const SceneUses& scenes,
+               const fs::path& folder, json& manifest, std::string& error) {
+    // The first scene's pictures on pages of their own, then each other scene's in turn.
+    std::vector<std::set<std::string>> groups;
+    if (scenes.first >= 0 && scenes.first < static_cast<int>(scenes.scenes.size()))
+        groups.push_back(scenes.scenes[scenes.first].pictures);
+    for (const SceneUse& use : scenes.scenes) groups.push_back(use.pictures);
     Atlas atlas(fonts);
-    atlas.bake(resources);
+    atlas.bake(resources, groups);
     json pages = json::array();
     for (int i = 0; i < atlas.pageCount(); ++i) {
         const SDL_Surface* page = atlas.page(i);
@@ -90,9 +95,13 @@ bool bakeSounds(const engine::Resources& resources, const fs::path& folder, json
     for (const auto& name : resources.soundNames()) {
         std::string stem = fileStem(name);
         for (int n = 2; !taken.insert(stem).second; ++n) stem = fileStem(name) + "-" + std::to_string(n);
-        const std::string file = "sounds/" + stem + ".wav";
-        if (!writeBytes(folder / file, SoundBank::wavFile(bank.synthesize(resources.sound(name))), error))
+        const std::string file = "sounds/" + stem + ".ogg";
+        const std::vector<Uint8> bytes = SoundBank::oggFile(bank.synthesize(resources.sound(name)));
+        if (bytes.empty()) {
+            error = "cannot encode the sound \"" + name + "\"";
             return false;
+        }
+        if (!writeBytes(folder / file, bytes, error)) return false;
         sounds[name] = checkedEntry(folder, file);
     }
     manifest["sounds"] = std::move(sounds);
@@ -102,8 +111,7 @@ bool bakeSounds(const engine::Resources& resources, const fs::path& folder, json
 bool copyFonts(const sdl::FontSet& fonts, const fs::path& folder, json& manifest, std::string& error) {
     json entries = json::object();
     const sdl::FontFiles& files = fonts.files();
-    for (const auto& [role, source] :
-         {std::pair{"emoji", &files.emoji}, {"bold", &files.bold}, {"regular", &files.regular}}) {
+    for (const auto& [role, source] : {std::pair{"bold", &files.bold}, {"regular", &files.regular}}) {
         if (source->empty()) continue;
         const std::string file = "fonts/" + fs::path(*source).filename().string();
         std::error_code ec;
@@ -118,10 +126,25 @@ bool copyFonts(const sdl::FontSet& fonts, const fs::path& folder, json& manifest
     return true;
 }
 
+/// Each scene's pictures as the pages they lie on, and its sounds, for the manifest.
+json sceneEntries(const std::vector<SceneUse>& scenes, const json& pictures, const json& sounds) {
+    json entries = json::array();
+    for (const SceneUse& use : scenes) {
+        std::set<int> pages;
+        for (const auto& path : use.pictures)
+            if (pictures.contains(path)) pages.insert(pictures.at(path).at("page").get<int>());
+        json names = json::array();
+        for (const auto& name : use.sounds)
+            if (sounds.contains(name)) names.push_back(name);
+        entries.push_back({{"pages", pages}, {"sounds", std::move(names)}});
+    }
+    return entries;
+}
+
 }  // namespace
 
 bool bakeAssets(const engine::Resources& resources, sdl::FontSet& fonts, const fs::path& folder,
-                std::string& error) {
+                std::string& error, const SceneUses& scenes) {
     std::error_code ec;
     fs::remove(folder / "manifest.json", ec);
     for (const char* part : {"pages", "sounds", "fonts"}) {
@@ -133,9 +156,12 @@ bool bakeAssets(const engine::Resources& resources, sdl::FontSet& fonts, const f
         }
     }
     json manifest = json::object();
-    if (!bakePages(resources, fonts, folder, manifest, error) ||
+    if (!bakePages(resources, fonts, scenes, folder, manifest, error) ||
         !bakeSounds(resources, folder, manifest, error) || !copyFonts(fonts, folder, manifest, error))
         return false;
+    manifest["scenes"] = sceneEntries(scenes.scenes, manifest["pictures"], manifest["sounds"]);
+    manifest["firstScene"] = scenes.first;
+    manifest["levelScenes"] = scenes.levels;
     std::ofstream out(folder / "manifest.json");
     out << sdl::AssetPack::sealManifest(manifest.dump(1) + '\n');
     if (out.flush()) return true;

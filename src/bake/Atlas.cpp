@@ -356,7 +356,7 @@ float Atlas::scaleFor(const engine::SpriteDef& def, float pixelsPerUnit) const {
     return std::min(pixelsPerUnit, static_cast<float>(maxSide_) / longest);
 }
 
-void Atlas::bake(const engine::Resources& resources) {
+void Atlas::bake(const engine::Resources& resources, const std::vector<std::set<std::string>>& groups) {
     pages_.clear();
     entries_.clear();
 
@@ -370,13 +370,21 @@ void Atlas::bake(const engine::Resources& resources) {
                     std::min(pixelsFor(def.size.y, scales[i]), maxSide_)};
     }
 
-    // Shelf packing, tallest first, so each shelf wastes little height.
+    // Each picture goes with the first group that holds it (the rest after them all).
+    std::vector<size_t> groupOf(paths.size(), groups.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        for (size_t g = 0; g < groups.size() && groupOf[i] == groups.size(); ++g)
+            if (groups[g].contains(paths[i])) groupOf[i] = g;
+    // Shelf packing, group by group, tallest first, so each shelf wastes little height.
     std::vector<size_t> order(paths.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rects[a].h > rects[b].h; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return groupOf[a] != groupOf[b] ? groupOf[a] < groupOf[b] : rects[a].h > rects[b].h;
+    });
     std::vector<int> pageOf(paths.size());
     std::vector<SDL_Point> pageSizes;  // as wide and as tall as the pictures on the page reach
     int x = kPadding, y = kPadding, shelf = 0;
+    size_t group = order.empty() ? 0 : groupOf[order.front()];
     for (size_t i : order) {
         SDL_Rect& r = rects[i];
         if (x + r.w + kPadding > pageWidth_) {
@@ -384,7 +392,8 @@ void Atlas::bake(const engine::Resources& resources) {
             y += shelf + kPadding;
             shelf = 0;
         }
-        if (pageSizes.empty() || y + r.h + kPadding > pageHeight_) {
+        if (pageSizes.empty() || y + r.h + kPadding > pageHeight_ || groupOf[i] != group) {
+            group = groupOf[i];
             pageSizes.push_back({0, 0});
             x = y = kPadding;
             shelf = 0;

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,8 +41,10 @@ public:
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;
 
-    /// Draws every picture of `resources` into fresh pages; earlier pages are dropped.
-    void bake(const engine::Resources& resources);
+    /// Draws every picture of `resources` into fresh pages; earlier pages are dropped. The pictures
+    /// of each of `groups` in turn, those not in an earlier one, get pages of their own, so what
+    /// one scene draws lies on few pages; the pictures in no group come last.
+    void bake(const engine::Resources& resources, const std::vector<std::set<std::string>>& groups = {});
     /// One picture in its own RGBA32 surface (at most maxSidePixels a side); the caller frees it.
     SDL_Surface* bakeOne(const engine::SpriteDef& def, float pixelsPerUnit);
 

@@ -2,6 +2,8 @@
 // brings every sound to the same moderate peak, so no clip is much louder than another.
 #include "bake/SoundBank.h"
 
+#include <vorbis/vorbisenc.h>
+
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
@@ -539,9 +541,6 @@ float peakFor(Kind kind) {
     }
 }
 
-void putLe(std::vector<Uint8>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<Uint8>(value >> (8 * i)));
-}
 
 }  // namespace
 
@@ -620,24 +619,63 @@ std::vector<int16_t> SoundBank::synthesize(const engine::SoundDef& def) const {
     return {};
 }
 
-// SDL_mixer converts a WAV to whatever format the device opened with.
-std::vector<Uint8> SoundBank::wavFile(const std::vector<int16_t>& samples) {
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+std::vector<Uint8> SoundBank::oggFile(const std::vector<int16_t>& samples) {
+    // Quality 0.6 keeps every sound within a third of a decibel of its samples in loudness (the high
+    // taps too) at about a seventh of their size as 16-bit PCM.
+    constexpr float kQuality = 0.6f;
+    constexpr int kBlock = 4096;
+    vorbis_info info;
+    vorbis_info_init(&info);
     std::vector<Uint8> out;
-    out.reserve(44 + dataBytes);
-    for (char c : std::string_view("RIFF")) out.push_back(static_cast<Uint8>(c));
-    putLe(out, 36 + dataBytes, 4);
-    for (char c : std::string_view("WAVEfmt ")) out.push_back(static_cast<Uint8>(c));
-    putLe(out, 16, 4);
-    putLe(out, 1, 2);  // PCM
-    putLe(out, 1, 2);  // mono
-    putLe(out, kSampleRate, 4);
-    putLe(out, kSampleRate * 2, 4);
-    putLe(out, 2, 2);
-    putLe(out, 16, 2);
-    for (char c : std::string_view("data")) out.push_back(static_cast<Uint8>(c));
-    putLe(out, dataBytes, 4);
-    for (int16_t v : samples) putLe(out, static_cast<uint16_t>(v), 2);
+    if (vorbis_encode_init_vbr(&info, 1, kSampleRate, kQuality) != 0) {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);  // a fixed serial number: the same sound bakes to the same bytes
+    const auto put = [&out](const ogg_page& page) {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_packet id, comments, codebooks;
+    vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &codebooks);
+    ogg_stream_packetin(&stream, &id);
+    ogg_stream_packetin(&stream, &comments);
+    ogg_stream_packetin(&stream, &codebooks);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0) put(page);
+    // The samples go in a block at a time; an empty write then marks the end, so the last page's
+    // position says where the sound stops.
+    for (size_t at = 0;; at += kBlock) {
+        const int n = static_cast<int>(std::min<size_t>(kBlock, samples.size() - std::min(at, samples.size())));
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, n);
+            for (int i = 0; i < n; ++i) buffer[0][i] = static_cast<float>(samples[at + i]) / 32768.0f;
+        }
+        vorbis_analysis_wrote(&dsp, n);
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) put(page);
+            }
+        }
+        if (n == 0) break;
+    }
+    while (ogg_stream_flush(&stream, &page) != 0) put(page);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
     return out;
 }
 

@@ -13,7 +13,9 @@
 #include "bake/AppIcon.h"
 #include "bake/AssetBaker.h"
 #include "bake/FontLookup.h"
+#include "bake/SceneUse.h"
 #include "platform/World.h"
+#include "rules/LevelTable.h"
 #include "scenes/GameSetup.h"
 
 namespace {
@@ -49,9 +51,12 @@ int main(int argc, char** argv) {
     const auto log = [](const std::string& line) { std::cerr << "saladbar_bake: " << line << '\n'; };
     world.log().addSink(engine::Log::Level::Info, [&](engine::Log::Level, const std::string& line) { log(line); });
     game::prepare(world);
+    bake::SceneUses scenes{bake::sceneUses(world, game::sceneCount()), game::firstScene(), {}};
+    for (int level = 1; level <= LevelTable::levelCount; ++level)
+        scenes.levels.push_back(LevelTable::scene(level, false).value_or(scenes.first));
     const auto fonts = bake::openFonts({}, log);
     std::string error;
-    if (!bake::bakeAssets(world.resources(), *fonts, folder, error) ||
+    if (!bake::bakeAssets(world.resources(), *fonts, folder, error, scenes) ||
         !bake::bakeAppIcons(*fonts, folder / "icons", error)) {
         std::cerr << "saladbar_bake: " << error << '\n';
         return 1;

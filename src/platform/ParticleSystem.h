@@ -19,6 +19,8 @@ public:
     float age() const;
 
     const std::string& glyph() const { return glyph_; }
+    /// The catalog's picture of a burst's `glyph`: what the front end draws each particle with.
+    static std::string picture(const std::string& glyph) { return "Particles/" + glyph; }
     int count() const { return count_; }
     float lifetime() const { return lifetime_; }
     int sortingOrder() const { return sortingOrder_; }

@@ -53,7 +53,7 @@ void buildDragToSlotScene(engine::World& world) {
         piece.addComponent<engine::BoxCollider2D>(kPicture);
         pieces.emplace_back(piece);
     }
-    world.create("EmojiHeart", &board)->addComponent<engine::ParticleSystem>("\U0001F496", 16, 1.0f);
+    world.create("EmojiHeart", &board)->addComponent<engine::ParticleSystem>(kit::bursts::heart, 16, 1.0f);
     world.create("Objs");
 
     kit::sprite(world, "BarFrame", "MiniGameUI/BarFrame", {0, 3.4f, 0}, 0, nullptr, {8.6f, 0.8f});

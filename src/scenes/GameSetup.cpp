@@ -20,6 +20,7 @@
 #include "scenes/RestaurantArt.h"
 #include "scenes/RestaurantScene.h"
 #include "scenes/RestaurantTemplates.h"
+#include "scenes/SceneKit.h"
 #include "scenes/TutorialScene.h"
 
 namespace game {
@@ -62,6 +63,7 @@ void install(engine::World& world) {
     world.registerScene(5, buildConveyorScene);
     addTutorialArt(world);
     world.registerScene(6, buildTutorial);
+    kit::addBurstArt(world.resources());
 }
 
 /// The objects that live across scene loads: the advert facade and the music; and the click

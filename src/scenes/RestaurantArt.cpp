@@ -273,5 +273,5 @@ void addFanfare(engine::World& world, engine::Vec3 rainbowAt, int rainbowParticl
         kit::sound(world, "Front" + std::to_string(n), "Front" + std::to_string(n), &sounds);
     engine::Object& rainbow = world.create("Rainbow");
     rainbow.setLocalPosition(rainbowAt);
-    rainbow.addComponent<engine::ParticleSystem>("\U0001F308", rainbowParticles, 2.0f).setBackdrop(card);
+    rainbow.addComponent<engine::ParticleSystem>(kit::bursts::rainbow, rainbowParticles, 2.0f).setBackdrop(card);
 }

@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
+#include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/World.h"
@@ -126,6 +127,11 @@ engine::ArtLayer textLayer(std::string text, Color color, Vec2 size, Vec2 offset
 
 engine::SpriteDef emoji(std::string glyph, float size) {
     return {{size, size}, {emojiLayer(std::move(glyph), {size, size})}};
+}
+
+void addBurstArt(engine::Resources& art) {
+    for (const char* glyph : {bursts::rainbow, bursts::heart})
+        art.addSprite(engine::ParticleSystem::picture(glyph), emoji(glyph));
 }
 
 engine::SpriteDef tile(Color color, Vec2 size, std::string glyph, float glyphScale) {

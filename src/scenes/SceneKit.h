@@ -66,6 +66,13 @@ engine::ArtLayer shapeLayer(engine::ArtLayer::Kind kind, Color color, Vec2 size,
 engine::ArtLayer textLayer(std::string text, Color color, Vec2 size, Vec2 offset = {});
 /// One emoji filling a square picture of `size` units.
 engine::SpriteDef emoji(std::string glyph, float size = 1.0f);
+/// The glyphs the game's particle bursts fly.
+namespace bursts {
+inline constexpr char rainbow[] = "\U0001F308";
+inline constexpr char heart[] = "\U0001F496";
+}  // namespace bursts
+/// Adds the picture of every burst's glyph to the catalog (the front end draws particles with them).
+void addBurstArt(engine::Resources& art);
 /// A rounded tile of `color` with an optional emoji on it.
 engine::SpriteDef tile(Color color, Vec2 size, std::string glyph = "", float glyphScale = 0.8f);
 /// A rounded button face with a caption drawn into the picture.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/PlainFile.h"
@@ -83,12 +84,6 @@ uint32_t bigEndian(const std::string& bytes, size_t at) {
     return v;
 }
 
-uint32_t littleEndian(const std::string& bytes, size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 4; i-- > 0;) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return v;
-}
-
 /// Why the file at `path` is not a good file of `kind` as its manifest `entry` describes it, or ""
 /// when it is: of the size the entry gives, with the header of its kind and, but for fonts (large,
 /// and checked by opening them), the checksum the entry gives. A page must also be `width` x `height`.
@@ -117,10 +112,10 @@ std::string fault(const fs::path& path, Kind kind, const json& entry, int width 
             return {};
         }
         case Kind::Sound: {
-            const std::string head = in.read(0, 44);
-            if (head.size() != 44 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 8, "WAVEfmt ") != 0 ||
-                head.compare(36, 4, "data") != 0 || littleEndian(head, 40) != size - 44)
-                return "not a WAV file";
+            // An Ogg page whose first packet is a Vorbis identification header.
+            const std::string head = in.read(0, 35);
+            if (head.size() != 35 || head.compare(0, 4, "OggS") != 0 || head.compare(28, 7, "\x01vorbis") != 0)
+                return "not an Ogg Vorbis file";
             return {};
         }
         case Kind::Font: {
@@ -143,6 +138,11 @@ fs::path fileOf(const fs::path& folder, const json& entry) {
     return folder / relative;
 }
 
+/// A listed file that is there but is not what the manifest says.
+struct FileFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 /// The folders the program looks in, best first: beside it in a build tree, then under the prefix.
 std::array<fs::path, 2> foldersBesideProgram() {
     char* base = SDL_GetBasePath();
@@ -163,9 +163,9 @@ std::unique_ptr<AssetPack> AssetPack::openBesideProgram(std::string& error) {
     return nullptr;
 }
 
-std::unique_ptr<AssetPack> AssetPack::open(const fs::path& folder, std::string& error) {
+std::unique_ptr<AssetPack> AssetPack::open(const fs::path& folder, std::string& error, Arrival arrival) {
     std::unique_ptr<AssetPack> pack(new AssetPack());
-    if (!pack->read(folder, error)) return nullptr;
+    if (!pack->read(folder, error, arrival)) return nullptr;
     return pack;
 }
 
@@ -202,7 +202,7 @@ std::string AssetPack::sealManifest(const std::string& text) {
     return std::string(kSealStart) + digits + "\"," + text.substr(1);
 }
 
-bool AssetPack::read(const fs::path& folder, std::string& error) {
+bool AssetPack::read(const fs::path& folder, std::string& error, Arrival arrival) {
     folder_ = folder;
     const fs::path manifestFile = folder / "manifest.json";
     const auto bad = [&](const fs::path& file, const std::string& why) {
@@ -211,16 +211,23 @@ bool AssetPack::read(const fs::path& folder, std::string& error) {
     };
     const FolderFile in(manifestFile);
     if (!in.problem().empty()) return bad(manifestFile, in.problem());
+    // A file still to come is awaited when the caller allows it; anything else wrong is fatal.
+    const auto here = [&](const std::string& file, Kind kind, const json& entry, int width, int height) {
+        std::error_code ec;
+        if (arrival == Arrival::Later && !fs::exists(file, ec)) return false;
+        if (const auto why = fault(file, kind, entry, width, height); !why.empty())
+            throw FileFault(file + ": " + why);
+        return true;
+    };
     try {
         const std::string text = in.read(0, static_cast<size_t>(in.size()));
         if (const auto why = sealFault(text); !why.empty()) return bad(manifestFile, why);
         const json manifest = json::parse(text);
         for (const json& entry : manifest.at("pages")) {
-            Page page{fileOf(folder, entry).string(), entry.at("width").get<int>(),
-                      entry.at("height").get<int>()};
+            Page page{fileOf(folder, entry).string(), entry.at("width").get<int>(), entry.at("height").get<int>(),
+                      entry.at("bytes").get<uintmax_t>(), entry.at("crc32").get<uint32_t>()};
             if (page.width <= 0 || page.height <= 0) return bad(manifestFile, "a page has no size");
-            if (const auto why = fault(page.file, Kind::Page, entry, page.width, page.height); !why.empty())
-                return bad(page.file, why);
+            page.here = here(page.file, Kind::Page, entry, page.width, page.height);
             pages_.push_back(std::move(page));
         }
         for (const auto& [path, entry] : manifest.at("pictures").items()) {
@@ -237,19 +244,31 @@ bool AssetPack::read(const fs::path& folder, std::string& error) {
             pictures_.emplace(path, e);
         }
         for (const auto& [name, entry] : manifest.at("sounds").items()) {
-            const fs::path file = fileOf(folder, entry);
-            if (const auto why = fault(file, Kind::Sound, entry); !why.empty()) return bad(file, why);
-            soundFiles_.emplace(name, file.string());
+            Sound sound{fileOf(folder, entry).string(), entry.at("bytes").get<uintmax_t>(),
+                        entry.at("crc32").get<uint32_t>()};
+            sound.here = here(sound.file, Kind::Sound, entry, 0, 0);
+            sounds_.emplace(name, std::move(sound));
+        }
+        for (const json& entry : manifest.value("scenes", json::array())) {
+            SceneUse use{entry.at("pages").get<std::vector<int>>(), entry.at("sounds").get<std::vector<std::string>>()};
+            for (int page : use.pages)
+                if (page < 0 || page >= static_cast<int>(pages_.size()))
+                    return bad(manifestFile, "a scene uses the page " + std::to_string(page) + ", which it does not list");
+            for (const std::string& name : use.sounds)
+                if (!sounds_.contains(name))
+                    return bad(manifestFile, "a scene uses the sound \"" + name + "\", which it does not list");
+            scenes_.push_back(std::move(use));
         }
         const json& fonts = manifest.at("fonts");
-        for (const auto& [role, kept] : {std::pair{"emoji", &fontFiles_.emoji},
-                                         {"bold", &fontFiles_.bold},
-                                         {"regular", &fontFiles_.regular}}) {
+        for (const auto& [role, kept] : {std::pair{"bold", &fontFiles_.bold}, {"regular", &fontFiles_.regular}}) {
             if (!fonts.contains(role)) continue;
             const fs::path file = fileOf(folder, fonts.at(role));
             if (const auto why = fault(file, Kind::Font, fonts.at(role)); !why.empty()) return bad(file, why);
             *kept = file.string();
         }
+    } catch (const FileFault& e) {
+        error = e.what();
+        return false;
     } catch (const std::exception& e) {
         return bad(manifestFile, std::string("damaged manifest (") + e.what() + ")");
     }
@@ -297,7 +316,7 @@ bool AssetPack::loadPages(SDL_Renderer* renderer, const std::vector<int>& pages,
         ok = false;
     };
     for (int page : pages) {
-        if (page < 0 || page >= pageCount() || textures_[page] || refused_[page]) continue;
+        if (page < 0 || page >= pageCount() || textures_[page] || refused_[page] || !pages_[page].here) continue;
         const Page& p = pages_[page];
         SDL_Texture* texture = SDL_CreateTexture(
             renderer, SDL_PIXELFORMAT_RGBA32, direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
@@ -377,26 +396,63 @@ bool AssetPack::allPagesTried() const {
     return true;
 }
 
+bool AssetPack::loadSound(const std::string& name, const Sound& sound, std::string& error) {
+    std::string problem;
+    SDL_RWops* in = openPlainFileRw(sound.file, problem);
+    Mix_Chunk* chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
+    if (!chunk) {
+        error = sound.file + ": does not load: " + (in ? Mix_GetError() : problem);
+        return false;
+    }
+    chunks_.emplace(name, chunk);
+    return true;
+}
+
 bool AssetPack::loadSounds(std::string& error) {
     unloadSounds();
+    soundsLoaded_ = true;
     bool all = true;
-    for (const auto& [name, file] : soundFiles_) {
-        std::string problem;
-        SDL_RWops* in = openPlainFileRw(file, problem);
-        Mix_Chunk* chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
-        if (!chunk) {
-            error = file + ": does not load: " + (in ? Mix_GetError() : problem);
-            all = false;
-            continue;
-        }
-        chunks_.emplace(name, chunk);
-    }
+    for (const auto& [name, sound] : sounds_)
+        if (sound.here && !loadSound(name, sound, error)) all = false;
     return all;
+}
+
+bool AssetPack::arrived(std::string& error) {
+    bool good = true;
+    const auto take = [&](const std::string& file, Kind kind, uintmax_t bytes, uint32_t crc, int w, int h) {
+        std::error_code ec;
+        if (!fs::exists(file, ec)) return false;
+        const auto why = fault(file, kind, json{{"bytes", bytes}, {"crc32", crc}}, w, h);
+        if (why.empty()) return true;
+        if (good) error = file + ": " + why;
+        good = false;
+        return false;
+    };
+    for (Page& p : pages_)
+        if (!p.here) p.here = take(p.file, Kind::Page, p.bytes, p.crc32, p.width, p.height);
+    for (auto& [name, sound] : sounds_) {
+        if (sound.here || !take(sound.file, Kind::Sound, sound.bytes, sound.crc32, 0, 0)) continue;
+        sound.here = true;
+        if (std::string why; soundsLoaded_ && !loadSound(name, sound, why) && good) {
+            error = why;
+            good = false;
+        }
+    }
+    return good;
+}
+
+bool AssetPack::sceneHere(int index) const {
+    if (index < 0 || index >= static_cast<int>(scenes_.size())) return true;
+    const SceneUse& use = scenes_[index];
+    return std::all_of(use.pages.begin(), use.pages.end(), [this](int page) { return pages_[page].here; }) &&
+           std::all_of(use.sounds.begin(), use.sounds.end(),
+                       [this](const std::string& name) { return sounds_.find(name)->second.here; });
 }
 
 void AssetPack::unloadSounds() {
     for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
     chunks_.clear();
+    soundsLoaded_ = false;
 }
 
 Mix_Chunk* AssetPack::sound(std::string_view name) const {

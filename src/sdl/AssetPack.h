@@ -26,12 +26,17 @@ public:
     /// Opens the folder beside the running program: `assets/` next to it in a build tree,
     /// `../share/saladbar/` from an install prefix, whatever the working directory.
     static std::unique_ptr<AssetPack> openBesideProgram(std::string& error);
-    /// Reads `folder`/manifest.json, checks it against the checksum it starts with, and checks every file
-    /// it lists (a plain file, of the size the manifest gives, with the header of its kind and, but
-    /// for fonts, its checksum) before anything is loaded. nullptr, with one line naming the file
-    /// and what is wrong with it in `error`, when any is missing, damaged or not a file (a FIFO or a
-    /// device there is never waited on).
-    static std::unique_ptr<AssetPack> open(const std::filesystem::path& folder, std::string& error);
+    /// Whether every file the manifest lists must be in the folder when it is opened, or some may
+    /// arrive later (the web page fetches what the first scene needs first, the rest after).
+    enum class Arrival { AllHere, Later };
+    /// Reads `folder`/manifest.json, checks it against the checksum it starts with, and checks every
+    /// file it lists (a plain file, of the size the manifest gives, with the header of its kind and,
+    /// but for fonts, its checksum) before anything is loaded. nullptr, with one line naming the
+    /// file and what is wrong with it in `error`, when any is missing, damaged or not a file (a FIFO
+    /// or a device there is never waited on); with Arrival::Later a page or sound not there yet is
+    /// awaited instead (see arrived()).
+    static std::unique_ptr<AssetPack> open(const std::filesystem::path& folder, std::string& error,
+                                           Arrival arrival = Arrival::AllHere);
     /// The manifest as the bake writes it: `text` (a JSON object with members) with a first member
     /// "crc32" put in, the CRC-32 of `text` in 8 hex digits, which open() checks.
     static std::string sealManifest(const std::string& text);
@@ -71,10 +76,18 @@ public:
     /// The chunk of the sound `name` after loadSounds(), or nullptr.
     Mix_Chunk* sound(std::string_view name) const;
     /// Whether the manifest lists the sound `name`.
-    bool hasSound(std::string_view name) const { return soundFiles_.contains(name); }
+    bool hasSound(std::string_view name) const { return sounds_.contains(name); }
 
     /// The font files, as full paths ("" for a font the bake did not find).
     const FontFiles& fonts() const { return fontFiles_; }
+
+    /// Checks the awaited files that are in the folder now, as open() does, and takes them in (a
+    /// sound is loaded at once when the others are). False, with the first damaged file in
+    /// `error`, when one is damaged: it stays awaited, so a good copy written later is taken.
+    bool arrived(std::string& error);
+    /// True when every page and sound that scene `index` uses as it opens is here (true for a
+    /// scene the manifest does not list).
+    bool sceneHere(int index) const;
 
 private:
     struct NameHash {
@@ -88,21 +101,38 @@ private:
         std::string file;
         int width = 0;
         int height = 0;
+        uintmax_t bytes = 0;
+        uint32_t crc32 = 0;
+        bool here = false;
+    };
+    struct Sound {
+        std::string file;
+        uintmax_t bytes = 0;
+        uint32_t crc32 = 0;
+        bool here = false;
+    };
+    struct SceneUse {
+        std::vector<int> pages;
+        std::vector<std::string> sounds;
     };
 
     AssetPack() = default;
     /// Reads the manifest's entries and checks their files; false with the reason in `error`.
-    bool read(const std::filesystem::path& folder, std::string& error);
+    bool read(const std::filesystem::path& folder, std::string& error, Arrival arrival);
+    /// Loads the chunk of one sound that is here; false with the reason in `error`.
+    bool loadSound(const std::string& name, const Sound& sound, std::string& error);
 
     std::filesystem::path folder_;
     std::vector<Page> pages_;
     ByName<AtlasEntry> pictures_;
-    ByName<std::string> soundFiles_;
+    ByName<Sound> sounds_;
+    std::vector<SceneUse> scenes_;  ///< by scene index
     FontFiles fontFiles_;
     std::vector<SDL_Texture*> textures_;  ///< by page; nullptr until loaded
     std::vector<bool> refused_;           ///< by page: it failed to load, so it is not tried again
     ByName<Mix_Chunk*> chunks_;
     ThreadStarter startThread_ = [](std::function<void()> job) { return std::thread(std::move(job)); };
+    bool soundsLoaded_ = false;  ///< loadSounds() ran, so a sound that arrives is loaded at once
 };
 
 }  // namespace sdl

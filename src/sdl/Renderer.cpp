@@ -65,7 +65,6 @@ Renderer::Renderer(SDL_Renderer* renderer, AssetPack& assets, FontSet& fonts, Lo
 
 Renderer::~Renderer() {
     for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
-    for (auto& [k, c] : glyphs_) SDL_DestroyTexture(c.texture);
 }
 
 void Renderer::trimTextCache() {
@@ -91,6 +90,8 @@ void Renderer::loadPagesFor(const engine::World& world) {
     for (const engine::Object* o : world.drawList()) {
         if (const auto* s = o->getComponent<engine::SpriteRenderer>(); s && s->enabled()) want(s->sprite());
         if (const auto* i = o->getComponent<engine::Image>(); i && i->enabled()) want(i->sprite());
+        if (const auto* p = o->getComponent<engine::ParticleSystem>(); p && p->enabled())
+            want(engine::ParticleSystem::picture(p->glyph()));
     }
     if (std::string error; !wanted_.empty() && !assets_.loadPages(renderer_, wanted_, error))
         log_("pictures: " + error);
@@ -288,28 +289,12 @@ void Renderer::drawText(const Frame& f, const engine::Object& o) {
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
 
-SDL_Texture* Renderer::glyphTexture(const std::string& glyph, int& w, int& h) {
-    auto it = glyphs_.find(glyph);
-    if (it == glyphs_.end()) {
-        Cached c;
-        if (SDL_Surface* surface = fonts_.renderEmoji(glyph)) {
-            c.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            c.w = surface->w;
-            c.h = surface->h;
-            SDL_FreeSurface(surface);
-        }
-        it = glyphs_.emplace(glyph, c).first;
-    }
-    w = it->second.w;
-    h = it->second.h;
-    return it->second.texture;
-}
-
 void Renderer::drawParticles(const Frame& f, const engine::Object& o) {
     const auto* p = o.getComponent<engine::ParticleSystem>();
     if (!p->enabled() || !p->playing()) return;
-    int w = 0, h = 0;
-    SDL_Texture* texture = glyphTexture(p->glyph(), w, h);
+    // Each particle is the glyph's picture, baked into the atlas like every other picture.
+    const AtlasEntry* entry = assets_.find(engine::ParticleSystem::picture(p->glyph()));
+    SDL_Texture* texture = entry ? assets_.texture(entry->page) : nullptr;
     if (!texture) return;
     const float age = p->age();
     const float life = std::max(p->lifetime(), 0.01f);
@@ -330,7 +315,7 @@ void Renderer::drawParticles(const Frame& f, const engine::Object& o) {
         const engine::Bounds b{{at.x - size * 0.5f, at.y - size * 0.5f}, {at.x + size * 0.5f, at.y + size * 0.5f}};
         const SDL_FRect dst = f.rect(b);
         tint(texture, {1, 1, 1, 1.0f - age / life});
-        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        SDL_RenderCopyF(renderer_, texture, &entry->rect, &dst);
     }
 }
 

@@ -52,7 +52,6 @@ private:
     void drawParticles(const Frame& f, const engine::Object& o);
     void drawPicture(const std::string& path, SDL_FRect dst, engine::Color color, float fill, int fillMethod);
     SDL_Texture* textTexture(const std::string& text, int pointSize, bool bold, int& w, int& h);
-    SDL_Texture* glyphTexture(const std::string& glyph, int& w, int& h);
 
     SDL_Renderer* renderer_;
     AssetPack& assets_;
@@ -65,7 +64,6 @@ private:
         std::uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, Cached> texts_;
-    std::unordered_map<std::string, Cached> glyphs_;
     std::uint64_t frame_ = 0;
 };
 

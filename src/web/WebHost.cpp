@@ -81,7 +81,8 @@ bool WebHost::start(const std::string& assetFolder, std::string& error) {
         return false;
     }
     // The pages load as the frames first draw from them.
-    assets_ = sdl::AssetPack::open(assetFolder, error);
+    // The page writes the files of the first scene before the start, the rest as they arrive.
+    assets_ = sdl::AssetPack::open(assetFolder, error, sdl::AssetPack::Arrival::Later);
     if (!assets_) return false;
     auto& world = session_.world();
     const auto log = [&world](const std::string& line) { world.log().write(line); };
@@ -94,6 +95,7 @@ void WebHost::frame() {
     while (SDL_PollEvent(&e)) host_->feed().handle(e, window_, host_->outputSize());
     if (leaving_) return;
     fitToPage();
+    waitForScene();
     frames_ += host_->frame();
     if (const std::string fault = host_->takePageFault(); !fault.empty()) session_.world().log().warn(fault);
     saveIfChanged();
@@ -112,7 +114,25 @@ void WebHost::fitToPage() {
 }
 
 void WebHost::setHidden(bool hidden) {
-    if (host_) host_->setPaused(hidden);
+    hidden_ = hidden;
+    if (host_) host_->setPaused(hidden_ || waiting_);
+}
+
+void WebHost::assetsArrived() {
+    if (std::string error; assets_ && !assets_->arrived(error)) session_.world().log().warn("assets: " + error);
+}
+
+void WebHost::waitForScene() {
+    const int scene = session_.world().sceneIndex();
+    const bool waiting = !assets_->sceneHere(scene);
+    if (waiting == waiting_) return;
+    waiting_ = waiting;
+    host_->setPaused(hidden_ || waiting_);
+    // EM_ASM names its arguments $0, $1.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+    EM_ASM({ saladbarPage.waiting($0, $1); }, waiting_ ? 1 : 0, scene);
+#pragma clang diagnostic pop
 }
 
 void WebHost::stay() {

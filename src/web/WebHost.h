@@ -39,6 +39,8 @@ public:
         if (host_) host_->feed().back();
     }
     void setOnline(bool online);
+    /// The page wrote more asset files: those whole are taken in.
+    void assetsArrived();
     /// The exit prompt's yes found nowhere to go: the game plays on from its first scene.
     void stay();
 
@@ -49,6 +51,9 @@ public:
     std::string locate(const std::string& name);
 
 private:
+    /// A scene whose pages and sounds are not all here yet waits (no steps, the page's loading
+    /// picture) until they are, and the page fetches them first.
+    void waitForScene();
     /// Keeps the canvas the size of the page, in device pixels.
     void fitToPage();
     /// Hands the store to the page for saving once a step has changed it.
@@ -61,6 +66,8 @@ private:
     std::unique_ptr<sdl::AssetPack> assets_;
     std::unique_ptr<sdl::Host> host_;
     bool leaving_ = false;
+    bool hidden_ = false;
+    bool waiting_ = false;
     long long frames_ = 0;
     std::map<std::string, int, std::less<>> saved_;
 };

@@ -73,6 +73,9 @@ EMSCRIPTEN_KEEPALIVE void saladbar_back() {
 EMSCRIPTEN_KEEPALIVE void saladbar_set_online(int online) {
     if (host) host->setOnline(online != 0);
 }
+EMSCRIPTEN_KEEPALIVE void saladbar_assets_arrived() {
+    if (host) host->assetsArrived();
+}
 EMSCRIPTEN_KEEPALIVE void saladbar_stay() {
     if (host) host->stay();
 }

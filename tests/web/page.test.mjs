@@ -484,7 +484,8 @@ for (const [what, fault] of [['answered with an error', refused], ['cut short', 
       const page = await openGame(browser, host.origin);
       assert.equal((await linesWith(page, file.slice(1), 2)).length, 2, page.lines.join('\n'));
       assert.equal(pageAsks, 3);
-      for (const deadline = Date.now() + 30000; workerAsks === 0 && Date.now() < deadline;) await sleep(100);
+      // The worker registers after the first frame and asks once its install starts.
+      for (const deadline = Date.now() + 30000; workerAsks === 0 && Date.now() < deadline;) await sleep(50);
       assert.ok(workerAsks > 0, 'the worker asked for the file');
       await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !r || (!r.installing && !r.active)),
         { timeout: 30000, polling: 200 });

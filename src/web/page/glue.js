@@ -147,8 +147,14 @@ Module['instantiateWasm'] = (imports, receive) => {
   return {};
 };
 
-// Every file the manifest lists, fetched from this origin while the game's code compiles, then
-// written into /assets.
+// The assets. Before the start: the manifest, the text fonts and the pages and sounds of the scene
+// the game opens on (as the query chose it: the bake wrote which scene each level opens on); all
+// of it fetched while the game's code compiles, then written into /assets. The rest comes after the
+// first frame, a few files at a time, each written as it arrives; a scene that opens before its
+// files came waits for them on the loading picture, and they are fetched first.
+const assetsFolder = '/assets';
+const assetQueue = [];  // {name, want} still to fetch, the next first
+let sceneFiles = [];    // by scene index: the names of the files that scene uses
 function fetchAssets() {
   const listed = (node, into) => {
     if (Array.isArray(node)) node.forEach((n) => listed(n, into));
@@ -161,25 +167,67 @@ function fetchAssets() {
   const manifestFile = 'assets/manifest.json';
   loading.want((build.files[manifestFile] || {}).bytes || 0);
   return fetchFile(manifestFile, build.files[manifestFile]).then((manifest) => {
-    const files = listed(JSON.parse(new TextDecoder().decode(manifest)), []);
-    for (const file of files) loading.want(file.want.bytes || 0);
-    return Promise.all(files.map((file) => fetchFile('assets/' + file.name, file.want)
+    const m = JSON.parse(new TextDecoder().decode(manifest));
+    const files = listed(m, []);
+    sceneFiles = (m.scenes || []).map((use) => use.pages.map((page) => m.pages[page].file)
+      .concat(use.sounds.map((sound) => m.sounds[sound].file)));
+    const level = Number(query.get('level')), scene = Number(query.get('scene'));
+    const levels = m.levelScenes || [];
+    const opening = query.has('scene') && Number.isInteger(scene) ? scene
+      : query.has('level') && Number.isInteger(level) && level >= 1 && level <= levels.length ? levels[level - 1]
+        : m.firstScene;
+    const early = new Set(listed(m.fonts || {}, []).map((file) => file.name).concat(sceneFiles[opening] || []));
+    const start = files.filter((file) => early.has(file.name));
+    for (const file of files) if (!early.has(file.name)) assetQueue.push(file);
+    for (const file of start) loading.want(file.want.bytes || 0);
+    return Promise.all(start.map((file) => fetchFile('assets/' + file.name, file.want)
       .then((data) => ({ name: file.name, data }))))
       .then((loaded) => [{ name: 'manifest.json', data: manifest }].concat(loaded));
   });
 }
-const assetsFetched = fetchAssets();
+let assetsFetched = fetchAssets();
+
+// One file into /assets; the memory file system keeps the fetched bytes themselves, no copy.
+function writeAsset(file) {
+  let folder = assetsFolder;
+  for (const part of file.name.split('/').slice(0, -1)) {
+    folder += '/' + part;
+    if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+  }
+  FS.writeFile(assetsFolder + '/' + file.name, file.data, { canOwn: true });
+}
 
 function writeAssets(loaded) {
-  FS.mkdir('/assets');
-  for (const file of loaded) {
-    let folder = '/assets';
-    for (const part of file.name.split('/').slice(0, -1)) {
-      folder += '/' + part;
-      if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
-    }
-    FS.writeFile('/assets/' + file.name, file.data, { canOwn: true });
+  FS.mkdir(assetsFolder);
+  loaded.forEach(writeAsset);
+  assetsFetched = null;  // nothing here holds the bytes any more
+}
+
+// The rest of the assets, a few at a time, each handed to the game as it arrives.
+const assetsAtOnce = 4;
+let assetsFetching = 0, restStarted = false;
+function fetchRest() {
+  restStarted = true;
+  while (assetsFetching < assetsAtOnce && assetQueue.length) {
+    const file = assetQueue.shift();
+    assetsFetching++;
+    fetchFile('assets/' + file.name, file.want).then((data) => {
+      writeAsset({ name: file.name, data });
+      Module._saladbar_assets_arrived();
+      assetsFetching--;
+      fetchRest();
+    });
   }
+}
+
+// A scene waits for its files: they go to the front of the queue, and the queue starts if it had not.
+function fetchFirst(scene) {
+  const wanted = new Set(sceneFiles[scene] || []);
+  const first = assetQueue.filter((file) => wanted.has(file.name));
+  const later = assetQueue.filter((file) => !wanted.has(file.name));
+  assetQueue.length = 0;
+  first.concat(later).forEach((file) => assetQueue.push(file));
+  fetchRest();
 }
 
 // The store lives in IndexedDB as the same text file the desktop writes, with its backup beside it.
@@ -390,8 +438,8 @@ function listen() {
   }
 }
 
-// The first frame is drawn: the loading picture goes, and only now does the offline copy start
-// filling, so it does not compete with the start.
+// The first frame is drawn: the loading picture goes, and only now do the rest of the assets come
+// and the offline copy start filling, so neither competes with the start.
 function whenDrawn() {
   if (Module._saladbar_frames() === 0) { requestAnimationFrame(whenDrawn); return; }
   document.documentElement.classList.remove('loading');
@@ -399,11 +447,17 @@ function whenDrawn() {
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
       .catch((error) => console.warn('saladbar: no offline copy (' + error.message + ')'));
   }
+  if (!restStarted) fetchRest();
 }
 
 // What the game calls (EM_ASM in the host); it lives in the module's scope, out of the page's reach.
 const saladbarPage = {
   save,
+  // The scene that opened waits for files still to come (1), or has them all now (0).
+  waiting(on, scene) {
+    document.documentElement.classList.toggle('loading', on !== 0);
+    if (on) fetchFirst(scene);
+  },
   // The exit prompt's yes: back to the page before the game; without one, the window closes where
   // the browser lets a page close it; when the page is still here a moment later, it plays on.
   leave() {
