@@ -22,23 +22,49 @@ import { createServer, connect } from 'node:net';
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 
-/// One direction of the link: bytes leave one after another at `mbit`, then travel `oneWayMs`.
+/// One direction of the link, shared by every connection: it sends one piece at a time at `mbit`,
+/// taking turns between the connections that have something queued, and each piece arrives
+/// `oneWayMs` after it was sent. A connection that closes takes its queued pieces with it, so the
+/// link never spends time on bytes nobody will read.
 class Link {
   constructor(mbit, oneWayMs) {
     this.msPerByte = 8 / (mbit * 1000);
     this.oneWayMs = oneWayMs;
-    this.freeAt = 0;
+    this.senders = [];
+    this.clock = 0;  // when the piece on the link now has been sent, in epoch ms
+    this.sending = false;
   }
 
-  /// When `bytes` sent now arrive at the far end, in epoch ms.
-  arrival(bytes) {
-    const start = Math.max(Date.now(), this.freeAt);
-    this.freeAt = start + bytes * this.msPerByte;
-    return this.freeAt + this.oneWayMs;
+  /// A connection's queue on this link: `deliver(data)` hears each piece as it arrives.
+  open(deliver) {
+    const sender = { pieces: [], deliver };
+    this.senders.push(sender);
+    return {
+      send: (data) => { sender.pieces.push(data); this.next(); },
+      queued: () => sender.pieces.reduce((sum, data) => sum + (data ? data.length : 0), 0),
+      close: () => { this.senders = this.senders.filter((s) => s !== sender); },
+    };
+  }
+
+  next() {
+    if (this.sending) return;
+    const turn = this.senders.findIndex((s) => s.pieces.length > 0);
+    if (turn < 0) return;
+    // Taking turns: the one that sent goes to the back.
+    const [sender] = this.senders.splice(turn, 1);
+    this.senders.push(sender);
+    const data = sender.pieces.shift();
+    this.clock = Math.max(Date.now(), this.clock) + (data ? data.length : 0) * this.msPerByte;
+    this.sending = true;
+    setTimeout(() => {
+      this.sending = false;
+      setTimeout(() => sender.deliver(data), this.oneWayMs);
+      this.next();
+    }, Math.max(0, this.clock - Date.now()));
   }
 }
 
-const piece = 16 * 1024;  // a response is carried in pieces of this size, so links interleave
+const piece = 16 * 1024;  // a response is carried in pieces of this size, so connections interleave
 
 export async function startShapingProxy({ upstream, upstreamHost = '127.0.0.1', port = 0, mbit, rttMs,
   maxConnections = 64, maxBuffered = 1 << 20 }) {
@@ -48,54 +74,48 @@ export async function startShapingProxy({ upstream, upstreamHost = '127.0.0.1', 
   let delivered = 0;
   const sockets = new Set();
 
-  // Hands what `from` sends to `to` at the link's pace and in order (its end too), holding `from`
-  // while too much is queued. `opensAt`: nothing arrives before then.
+  // Hands what `from` sends to `to` over `link`, in order (its end too), holding `from` while too
+  // much is queued. `opensAt`: nothing is sent before then. Returns what to call when the
+  // connection is gone.
   const relay = (from, to, link, opensAt) => {
-    const queue = [];  // { at, data } in order of arrival; data null for the end
-    let queued = 0, timer = null;
-    const pump = () => {
-      timer = null;
-      while (queue.length && queue[0].at <= Date.now()) {
-        const { data } = queue.shift();
-        if (to.destroyed) continue;
-        if (data === null) { to.end(); continue; }
-        queued -= data.length;
-        to.write(data);
-        if (link === down) {
-          delivered += data.length;
-          carried.push([Date.now(), delivered]);
-        }
+    const queue = link.open((data) => {
+      if (to.destroyed) return;
+      if (data === null) return to.end();
+      to.write(data);
+      if (link === down) {
+        delivered += data.length;
+        carried.push([Date.now(), delivered]);
       }
-      if (queued <= maxBuffered) from.resume();
-      if (queue.length) timer = setTimeout(pump, Math.max(1, queue[0].at - Date.now()));
-    };
-    const add = (at, data) => {
-      queue.push({ at: Math.max(at, opensAt, queue.length ? queue.at(-1).at : 0), data });
-      if (!timer) timer = setTimeout(pump, Math.max(0, queue[0].at - Date.now()));
+      if (queue.queued() <= maxBuffered) from.resume();
+    });
+    const send = (data) => {
+      const wait = opensAt - Date.now();
+      if (wait > 0) setTimeout(() => queue.send(data), wait);
+      else queue.send(data);
     };
     from.on('data', (data) => {
-      for (let at = 0; at < data.length; at += piece) {
-        const part = data.subarray(at, at + piece);
-        queued += part.length;
-        add(link.arrival(part.length), part);
-      }
-      if (queued > maxBuffered) from.pause();
+      for (let at = 0; at < data.length; at += piece) send(data.subarray(at, at + piece));
+      if (queue.queued() > maxBuffered) from.pause();
     });
-    from.on('end', () => add(0, null));
+    from.on('end', () => send(null));
+    return queue.close;
   };
 
   const server = createServer((client) => {
     const opened = Date.now();
     const server = connect(upstream, upstreamHost);
     sockets.add(client).add(server);
-    const drop = () => { client.destroy(); server.destroy(); sockets.delete(client); sockets.delete(server); };
+    const closers = [];
+    const drop = () => {
+      client.destroy(); server.destroy(); sockets.delete(client); sockets.delete(server);
+      for (const close of closers.splice(0)) close();
+    };
     // The server closes after its last byte, which may still be on the link: only the browser's
     // side closing, or a failure, ends both at once.
     client.on('error', drop).on('close', drop);
     server.on('error', drop).on('close', () => sockets.delete(server));
     // The handshake: a request reaches the server no sooner than 1.5 round trips after opening.
-    relay(client, server, up, opened + rttMs * 1.5);
-    relay(server, client, down, 0);
+    closers.push(relay(client, server, up, opened + rttMs * 1.5), relay(server, client, down, 0));
   });
   server.maxConnections = maxConnections;
   await new Promise((resolve, reject) => server.once('error', reject).listen(port, '127.0.0.1', resolve));

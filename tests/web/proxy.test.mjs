@@ -36,3 +36,27 @@ test('files fetched at once through one link all arrive whole, at most at its ba
     await proxy.close();
   }
 });
+
+test('a download the browser gives up on no longer holds up the link', async () => {
+  // At 2 Mbit/s the wasm takes some 8 s; it is dropped after half a second, and the small page
+  // asked for next must not wait behind the bytes nobody will read.
+  const mbit = 2, rttMs = 20;
+  const proxy = await startShapingProxy({ upstream: host.port, mbit, rttMs });
+  try {
+    const dropped = new AbortController();
+    const big = fetch(`${proxy.origin}/saladbar.wasm`, { signal: dropped.signal })
+      .then((response) => response.arrayBuffer()).catch(() => null);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    dropped.abort();
+    await big;
+    const started = Date.now();
+    const body = Buffer.from(await (await fetch(`${proxy.origin}/index.html`)).arrayBuffer());
+    const elapsed = Date.now() - started;
+    assert.ok(body.equals(readFileSync(join(pageDir, 'index.html'))), 'index.html arrived whole');
+    const wasm = readFileSync(join(pageDir, 'saladbar.wasm')).length;
+    const wasmMs = (wasm * 8) / (mbit * 1000);
+    assert.ok(elapsed < wasmMs / 2, `index.html took ${elapsed} ms behind a dropped ${wasmMs.toFixed(0)} ms download`);
+  } finally {
+    await proxy.close();
+  }
+});
