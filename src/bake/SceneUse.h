@@ -1,7 +1,8 @@
 // SceneUse: what each scene draws and plays as it opens, found by building it: the pictures and
-// sounds its objects and the persistent objects name, shown or not yet. The bake writes it into the
+// sounds its objects, its templates and the persistent objects name, shown or not yet. The bake writes it into the
 // manifest, so the web page fetches a scene's files before the rest and waits for them when a
-// scene opens before they came. Pictures that only copies of templates draw later are not in it.
+// scene opens before they came. Pictures the scene turns to later are counted by their folder: a
+// scene takes every picture in the folders of those it draws as it opens.
 #pragma once
 
 #include <set>

@@ -330,6 +330,17 @@ void World::visit(const std::function<void(Object&)>& fn) const {
         if (r->persistent_) walk(*r);
 }
 
+void World::visitTemplates(const std::function<void(Object&)>& fn) const {
+    std::function<void(Object&)> walk = [&](Object& o) {
+        if (!o.alive()) return;
+        fn(o);
+        const std::vector<Object*> children = o.children_;
+        for (Object* c : children) walk(*c);
+    };
+    for (const auto& o : objects_)
+        if (o->template_) walk(*o);
+}
+
 Object* World::find(std::string_view name) const { return firstNamed(name, true); }
 
 Object* World::findAny(std::string_view name) const {

@@ -128,6 +128,8 @@ public:
     }
     /// Depth-first over every live object of the loaded scene and the persistent set.
     void visit(const std::function<void(Object&)>& fn) const;
+    /// Depth-first over every live template (prefab) of the loaded scenes, and what it holds.
+    void visitTemplates(const std::function<void(Object&)>& fn) const;
     const std::vector<Object*>& roots() const { return roots_; }
 
     // --- Time and frames --------------------------------------------------------------------
