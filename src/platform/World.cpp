@@ -316,29 +316,29 @@ void World::dontDestroyOnLoad(Object& object) {
     treeChanged();
 }
 
+namespace {
+
+/// Depth-first from `o` over what is alive, safe against `fn` changing the children it walks.
+void walkAlive(Object& o, const std::function<void(Object&)>& fn) {
+    if (!o.alive()) return;
+    fn(o);
+    const std::vector<Object*> children = o.children();
+    for (Object* c : children) walkAlive(*c, fn);
+}
+
+}  // namespace
+
 void World::visit(const std::function<void(Object&)>& fn) const {
-    std::function<void(Object&)> walk = [&](Object& o) {
-        if (!o.alive()) return;
-        fn(o);
-        const std::vector<Object*> children = o.children_;
-        for (Object* c : children) walk(*c);
-    };
     const std::vector<Object*> roots = roots_;
     for (Object* r : roots)
-        if (!r->persistent_) walk(*r);
+        if (!r->persistent_) walkAlive(*r, fn);
     for (Object* r : roots)
-        if (r->persistent_) walk(*r);
+        if (r->persistent_) walkAlive(*r, fn);
 }
 
 void World::visitTemplates(const std::function<void(Object&)>& fn) const {
-    std::function<void(Object&)> walk = [&](Object& o) {
-        if (!o.alive()) return;
-        fn(o);
-        const std::vector<Object*> children = o.children_;
-        for (Object* c : children) walk(*c);
-    };
     for (const auto& o : objects_)
-        if (o->template_) walk(*o);
+        if (o->template_) walkAlive(*o, fn);
 }
 
 Object* World::find(std::string_view name) const { return firstNamed(name, true); }
