@@ -48,6 +48,15 @@ void startShift(World& w) {
     seconds(w, 1.0f);
 }
 
+/// A shift with the panel that `button` opens showing.
+std::function<void(World&)> shiftWithOpen(const char* button) {
+    return [button](World& w) {
+        startShift(w);
+        tap(w, button);
+        seconds(w, 0.5f);
+    };
+}
+
 void loseShift(World& w) {
     startShift(w);
     SelectionS::TimeNumber = 0.5f;
@@ -109,24 +118,9 @@ const std::vector<Screen>& screens() {
          },
          {"ContinueBtn"}},
         {"Shift", startShift, {"PauseBtn", "ItemBtn1", "CreatBtn", "OrderRemove", "MenuBtn", "OpenOrderPanel"}},
-        {"ShiftBook",
-         [](World& w) {
-             startShift(w);
-             tap(w, "MenuBtn");
-             seconds(w, 0.5f);
-         }},
-        {"ShiftShop",
-         [](World& w) {
-             startShift(w);
-             tap(w, "OpenOrderPanel");
-             seconds(w, 0.5f);
-         }},
-        {"ShiftPaused",
-         [](World& w) {
-             startShift(w);
-             tap(w, "PauseBtn");
-             seconds(w, 0.5f);
-         }},
+        {"ShiftBook", shiftWithOpen("MenuBtn")},
+        {"ShiftShop", shiftWithOpen("OpenOrderPanel")},
+        {"ShiftPaused", shiftWithOpen("PauseBtn")},
         {"ShiftWon",
          [](World& w) {
              startShift(w);

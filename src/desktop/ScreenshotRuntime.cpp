@@ -50,7 +50,6 @@ bool saveScreenshot(engine::World& world, const std::string& file, engine::Vec2 
     return ok;
 }
 
-
 int ScreenshotRuntime::run(const app::Options& options, std::ostream& out, std::ostream& err) {
     std::string error;
     const auto assets = sdl::AssetPack::openBesideProgram(error);
@@ -76,8 +75,7 @@ int ScreenshotRuntime::run(const app::Options& options, std::ostream& out, std::
         runner.run();
     }
     if (!saveScreenshot(world, options.screenshot->string(),
-                                 {static_cast<float>(options.width), static_cast<float>(options.height)}, *assets,
-                                 error)) {
+                        {static_cast<float>(options.width), static_cast<float>(options.height)}, *assets, error)) {
         err << "saladbar: " << error << '\n';
         return 1;
     }

@@ -63,7 +63,8 @@ int Host::frame(const StepFn& onStep) {
     last_ = now;
     if (paused_) return 0;
     owed_ = std::min(owed_ + elapsed, kStep * kMaxStepsPerFrame);
-    world_.system().setScreenSize(outputSize());
+    const engine::Vec2 screen = outputSize();
+    world_.system().setScreenSize(screen);
     int steps = 0;
     while (owed_ >= kStep && !world_.system().quitRequested()) {
         owed_ -= kStep;
@@ -72,12 +73,14 @@ int Host::frame(const StepFn& onStep) {
         world_.step(static_cast<float>(kStep));
         ++steps;
     }
-    draw();
+    drawAt(screen);
     return steps;
 }
 
-void Host::draw() {
-    renderer_->draw(world_, outputSize());
+void Host::draw() { drawAt(outputSize()); }
+
+void Host::drawAt(engine::Vec2 screen) {
+    renderer_->draw(world_, screen);
     SDL_RenderPresent(sdlRenderer_);
 }
 

@@ -69,6 +69,8 @@ public:
     std::string takePageFault() { return std::exchange(pageFault_, {}); }
 
 private:
+    void drawAt(engine::Vec2 screen);
+
     engine::World& world_;
     SDL_Renderer* sdlRenderer_;
     AssetPack& assets_;
